@@ -1,0 +1,30 @@
+// The last error, handles, the process heap, clocks and integer arithmetic.
+#pragma once
+
+#include "platform/posix/types.h"
+
+DWORD GetLastError();
+void SetLastError(DWORD error);
+
+// What every HANDLE of this layer, the heap's apart, points at.
+struct KernelObject {
+  virtual ~KernelObject() = default;
+};
+
+#define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(-1))
+BOOL CloseHandle(HANDLE handle);
+
+inline HANDLE GetProcessHeap() { return nullptr; }
+void* HeapAlloc(HANDLE heap, DWORD flags, SIZE_T size);
+void* HeapReAlloc(HANDLE heap, DWORD flags, void* block, SIZE_T size);
+BOOL HeapFree(HANDLE heap, DWORD flags, void* block);
+
+DWORD GetTickCount();
+void GetSystemTime(SYSTEMTIME* time);
+void GetLocalTime(SYSTEMTIME* time);
+BOOL SystemTimeToFileTime(const SYSTEMTIME* time, FILETIME* fileTime);
+
+// Goes to the standard error stream.
+void OutputDebugStringA(const char* text);
+
+int MulDiv(int number, int numerator, int denominator);
