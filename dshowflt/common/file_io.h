@@ -1,0 +1,16 @@
+// Whole transfers to and from files and streams: each moves every byte or answers a failure.
+#pragma once
+
+#include "common/bytes.h"
+#include "platform/platform.h"
+
+HRESULT SeekFile(HANDLE file, uint64_t position);
+HRESULT ReadFileExactly(HANDLE file, MutableByteView bytes);
+HRESULT WriteFileExactly(HANDLE file, ByteView bytes);
+
+HRESULT SeekStream(IStream* stream, uint64_t position);
+HRESULT ReadStreamExactly(IStream* stream, MutableByteView bytes);
+HRESULT WriteStreamExactly(IStream* stream, ByteView bytes);
+
+// Creates an empty file with a name of its own in the temporary directory.
+HRESULT MakeTempFileName(const char* prefix, char (&path)[MAX_PATH]);
