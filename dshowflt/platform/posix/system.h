@@ -6,6 +6,17 @@
 DWORD GetLastError();
 void SetLastError(DWORD error);
 
+inline constexpr DWORD FORMAT_MESSAGE_MAX_WIDTH_MASK = 0xFF;
+inline constexpr DWORD FORMAT_MESSAGE_IGNORE_INSERTS = 0x200;
+inline constexpr DWORD FORMAT_MESSAGE_FROM_SYSTEM = 0x1000;
+
+// There are no message tables here, so no message is ever found.
+inline DWORD FormatMessageA(DWORD /*flags*/, const void* /*source*/, DWORD /*message*/,
+                            DWORD /*language*/, char* /*out*/, DWORD /*capacity*/,
+                            void* /*arguments*/) {
+  return 0;
+}
+
 // What every HANDLE of this layer, the heap's apart, points at.
 struct KernelObject {
   virtual ~KernelObject() = default;
