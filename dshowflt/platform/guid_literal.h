@@ -20,10 +20,14 @@ consteval GUID GuidLiteral(const char (&text)[37]) {
   return guid;
 }
 
-// Defines IID_<Interface> and makes it the answer of InterfaceId<Interface>().
+// Makes IID_<Interface> the answer of InterfaceId<Interface>().
+#define BIND_INTERFACE_ID(Interface)            \
+  template <>                                   \
+  inline const GUID& InterfaceId<Interface>() { \
+    return IID_##Interface;                     \
+  }
+
+// Defines IID_<Interface> and binds it.
 #define DEFINE_INTERFACE_ID(Interface, text)                 \
   inline constexpr GUID IID_##Interface = GuidLiteral(text); \
-  template <>                                                \
-  inline const GUID& InterfaceId<Interface>() {              \
-    return IID_##Interface;                                  \
-  }
+  BIND_INTERFACE_ID(Interface)

@@ -64,7 +64,13 @@ using LCID = DWORD;
 using DISPID = LONG;
 struct DISPPARAMS;
 struct EXCEPINFO;
-struct ITypeInfo;
+
+// Nothing here makes one: there are no type libraries.
+struct ITypeInfo : IUnknown {
+  virtual HRESULT GetIDsOfNames(LPOLESTR* names, UINT count, DISPID* ids) = 0;
+  virtual HRESULT Invoke(void* instance, DISPID id, WORD flags, DISPPARAMS* parameters,
+                         VARIANT* result, EXCEPINFO* exception, UINT* badArgument) = 0;
+};
 
 struct IDispatch : IUnknown {
   virtual HRESULT GetTypeInfoCount(UINT* count) = 0;

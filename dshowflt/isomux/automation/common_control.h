@@ -1,0 +1,56 @@
+#pragma once
+
+#include "common/buffer.h"
+#include "common/persist/persistence.h"
+#include "isomux/automation/filter_dispatch.h"
+#include "isomux/automation/interfaces.h"
+
+// IVKMCommon for a filter that derives from it: the settings methods, on top of the filter's own
+// Serialize. The filter also supplies IUnknown and the eight pin queries from get_InputPinsCount to
+// get_OutputPinStreamType, and gains export and import by answering get_FilterName.
+class CKWAVCmnImp : public CFilterDispatchImpl<IVKMCommon>, public IQXSerializable {
+ public:
+  // The key is a path below HKEY_CURRENT_USER, or null for a filter that keeps nothing there. It
+  // must outlive the object, whose construction therefore cannot fail.
+  explicit CKWAVCmnImp(const char* settingsKey) : m_settingsKey(settingsKey) {}
+  virtual ~CKWAVCmnImp() = default;
+
+  STDMETHODIMP ExportSettings(BSTR fileName) override;
+  STDMETHODIMP ImportSettings(BSTR fileName) override;
+  STDMETHODIMP LoadSettings() override;
+  STDMETHODIMP CommitSettings() override;
+  STDMETHODIMP LoadFromMemory(char* block) override;
+  STDMETHODIMP WriteToMemory(char* block, LONG* size) override;
+
+  // E_NOTIMPL when there is no key.
+  virtual HRESULT GetSettingsKey(BSTR* key);
+
+  // What a filter may answer and need not.
+  HRESULT Serialize(CQXArchive*) override { return E_NOTIMPL; }
+  STDMETHODIMP get_FilterName(BSTR*) override { return E_NOTIMPL; }
+  STDMETHODIMP get_FilterState(LONG*) override { return E_NOTIMPL; }
+  STDMETHODIMP get_InWidth(LONG, LONG*) override { return E_NOTIMPL; }
+  STDMETHODIMP get_InHeight(LONG, LONG*) override { return E_NOTIMPL; }
+  STDMETHODIMP get_OutWidth(LONG, LONG*) override { return E_NOTIMPL; }
+  STDMETHODIMP get_OutHeight(LONG, LONG*) override { return E_NOTIMPL; }
+  STDMETHODIMP get_InBits(LONG, LONG*) override { return E_NOTIMPL; }
+  STDMETHODIMP get_OutBits(LONG, LONG*) override { return E_NOTIMPL; }
+  STDMETHODIMP get_InChannels(LONG, LONG*) override { return E_NOTIMPL; }
+  STDMETHODIMP get_OutChannels(LONG, LONG*) override { return E_NOTIMPL; }
+  STDMETHODIMP get_InBitsPerSample(LONG, LONG*) override { return E_NOTIMPL; }
+  STDMETHODIMP get_OutBitsPerSample(LONG, LONG*) override { return E_NOTIMPL; }
+  STDMETHODIMP get_InSamplesPerSec(LONG, LONG*) override { return E_NOTIMPL; }
+  STDMETHODIMP get_OutSamplesPerSec(LONG, LONG*) override { return E_NOTIMPL; }
+  STDMETHODIMP get_InputAspectRatioX(LONG, LONG*) override { return E_NOTIMPL; }
+  STDMETHODIMP get_InputAspectRatioY(LONG, LONG*) override { return E_NOTIMPL; }
+  STDMETHODIMP get_InputPinStreamSubType(LONG, BSTR*) override { return E_NOTIMPL; }
+
+ protected:
+  CQXPersistenceImpl m_persistence;
+
+ private:
+  HRESULT GetAnsiSettingsKey(CBuffer* key);
+  HRESULT GetAnsiFilterName(CBuffer* name);
+
+  const char* m_settingsKey;
+};
