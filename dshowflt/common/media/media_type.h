@@ -11,6 +11,10 @@ inline ByteView FormatBytes(const AM_MEDIA_TYPE& type) {
   return {type.pbFormat, type.pbFormat ? type.cbFormat : 0};
 }
 
+inline MutableByteView MutableFormatBytes(AM_MEDIA_TYPE& type) {
+  return {type.pbFormat, FormatBytes(type).size()};
+}
+
 // The format block as a structure, or null when it is shorter than `size`. The format type is the
 // caller's to check.
 template <class Format>
