@@ -142,7 +142,8 @@ HRESULT ConvertToVideoInfo2(CMediaType& type) {
     return VFW_E_INVALID_MEDIA_TYPE;
   }
   const auto fill = [&type](MutableByteView block, ByteView /*rest*/) {
-    const bool hasColours = GetVideoBitmapInfoHeader(type)->biSize < GetVideoBitmapBytes(type).size();
+    const bool hasColours =
+        GetVideoBitmapInfoHeader(type)->biSize < GetVideoBitmapBytes(type).size();
     return VideoInfoToVideoInfoHeader2(block, FormatBytes(type), hasColours);
   };
   return ReplaceStructure<VIDEOINFOHEADER2>(type, FORMAT_VideoInfo2, fill);

@@ -7,6 +7,7 @@
 #include "platform/posix/dshow_interfaces.h"
 #include "platform/posix/files.h"
 #include "platform/posix/formats.h"
+#include "platform/posix/registry.h"
 #include "platform/posix/results.h"
 #include "platform/posix/system.h"
 #include "platform/posix/text.h"
