@@ -3,6 +3,7 @@
 
 #include "platform/posix/automation.h"
 #include "platform/posix/com.h"
+#include "platform/posix/dshow_control.h"
 #include "platform/posix/dshow_guids.h"
 #include "platform/posix/dshow_interfaces.h"
 #include "platform/posix/files.h"
