@@ -1,0 +1,55 @@
+// The gaps of the spill file. No two of them overlap or touch.
+//
+// Streams that are queued in one order and written in another can leave millions of gaps, so every
+// operation, first fit included, takes logarithmic time. The list does no locking.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "platform/platform.h"
+
+// A range of the spill file.
+struct DISKITEM {
+  uint64_t offset = 0;
+  uint64_t size = 0;
+
+  uint64_t End() const { return offset + size; }
+};
+
+class FreeList {
+ public:
+  // Joins the range with the gaps it touches. Needs memory only when it touches none.
+  HRESULT Add(DISKITEM range);
+  // Takes `size` bytes, at most all it has, from the front of the gap that starts at `offset`.
+  void Take(uint64_t offset, uint64_t size);
+
+  // The lowest gap of at least `size` bytes.
+  std::optional<DISKITEM> FirstFit(uint64_t size) const;
+  std::optional<DISKITEM> Last() const { return LastBefore(UINT64_MAX); }
+  int32_t Count() const { return m_count; }
+
+ private:
+  // A treap: a search tree by offset that random priorities keep shallow.
+  struct Node;
+  using Tree = std::unique_ptr<Node>;
+  struct Node {
+    DISKITEM gap;
+    uint64_t largest = 0;  // the size of the largest gap in this subtree
+    uint32_t priority = 0;
+    Tree lower, higher;
+
+    void UpdateLargest();
+  };
+
+  static Tree SplitOff(Tree& tree, uint64_t offset);
+  static Tree Join(Tree lower, Tree higher);
+
+  std::optional<DISKITEM> LastBefore(uint64_t offset) const;
+  Tree Extract(uint64_t offset);
+  void Insert(Tree node, DISKITEM gap);
+
+  Tree m_root;
+  int32_t m_count = 0;
+  uint32_t m_random = 1;
+};
