@@ -67,9 +67,3 @@ HRESULT GetInterface(std::type_identity_t<Interface>* face, void** object) {
   *object = face;
   return S_OK;
 }
-
-// A new object that nobody aggregates, with its first reference; null when memory runs out.
-template <class T, class... Arguments>
-ComPtr<T> MakeComObject(Arguments&&... arguments) {
-  return TryMakeUnique<T>(std::forward<Arguments>(arguments)...).release();
-}

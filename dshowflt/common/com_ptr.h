@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "common/result.h"
 #include "platform/platform.h"
 
 // One counted reference to a COM interface.
@@ -70,6 +71,12 @@ ComPtr<Interface> ComQuery(IUnknown* object) {
   ComPtr<Interface> result;
   if (FAILED(result.QueryFrom(object))) return nullptr;
   return result;
+}
+
+// A new object that nobody aggregates, with its first reference; null when memory runs out.
+template <class T, class... Arguments>
+ComPtr<T> MakeComObject(Arguments&&... arguments) {
+  return TryMakeUnique<T>(std::forward<Arguments>(arguments)...).release();
 }
 
 // An owned BSTR; null when empty or when it could not be allocated.

@@ -3,8 +3,7 @@
 
 #include <atomic>
 
-#include "common/com_ptr.h"
-#include "common/result.h"
+#include "platform/platform.h"
 
 // Both operations answer the new count; at 0 the object has deleted itself.
 struct IRefCount {
@@ -28,9 +27,3 @@ class CRefCountImpl : public Interface {
  private:
   std::atomic<ULONG> m_count = 0;
 };
-
-// A new object and its first reference; null when memory runs out.
-template <class T, class... Arguments>
-ComPtr<T> TryMakeCounted(Arguments&&... arguments) {
-  return TryMakeUnique<T>(std::forward<Arguments>(arguments)...).release();
-}

@@ -59,6 +59,8 @@ struct VARIANT {
 
 void VariantInit(VARIANT* variant);
 HRESULT VariantClear(VARIANT* variant);
+// Converts between the integer types and decimal text; anything else is DISP_E_BADVARTYPE.
+HRESULT VariantChangeType(VARIANT* target, VARIANT* source, USHORT flags, VARTYPE vt);
 
 using LCID = DWORD;
 using DISPID = LONG;

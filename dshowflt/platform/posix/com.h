@@ -51,6 +51,9 @@ struct IStream : ISequentialStream {
 };
 DEFINE_INTERFACE_ID(IStream, "0000000C-0000-0000-C000-000000000046")
 
+// An empty stream in memory, which reads, writes, seeks and changes its size.
+HRESULT CreateStreamOnHGlobal(std::nullptr_t block, BOOL deleteOnRelease, IStream** stream);
+
 struct IPersist : IUnknown {
   virtual HRESULT GetClassID(CLSID* clsid) = 0;
 };
