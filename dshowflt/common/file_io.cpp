@@ -1,6 +1,7 @@
 #include "common/file_io.h"
 
 #include "common/result.h"
+#include "common/unique_handle.h"
 
 HRESULT SeekFile(HANDLE file, uint64_t position) {
   LARGE_INTEGER target;
@@ -50,6 +51,12 @@ HRESULT WriteStreamExactly(IStream* stream, ByteView bytes) {
   ULONG written = 0;
   RETURN_IF_FAILED(stream->Write(bytes.data(), bytes.size(), &written));
   return written == bytes.size() ? S_OK : kShortWrite;
+}
+
+HRESULT WriteNewFile(const char* path, ByteView bytes) {
+  const UniqueHandle file(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  return file ? WriteFileExactly(file.Get(), bytes) : FailureFromLastError();
 }
 
 HRESULT MakeTempFileName(const char* prefix, char (&path)[MAX_PATH]) {

@@ -6,9 +6,7 @@
 
 #include <atomic>
 #include <cstdarg>
-#include <span>
 
-#include "common/bytes.h"
 #include "platform/platform.h"
 
 inline constexpr uint32_t kTraceToFile = 0x01;
@@ -22,6 +20,12 @@ inline constexpr uint32_t kTraceToDebugger = 0x40;
 // The module never switches tracing on by itself; a developer does, here or from a debugger.
 inline std::atomic<uint32_t> TraceFlags = kTraceDigitGroups;
 
+// Read when the first line goes to the file.
+inline WCHAR TracePath[MAX_PATH] = OLESTR("c:\\VORNTrace.txt");
+
+// With the terminator.
+inline constexpr size_t kTraceLineSize = 2048;
+
 inline bool IsTracing() { return TraceFlags.load(std::memory_order_relaxed) & kTraceOn; }
 
 // TracePrintf whose arguments are evaluated only while tracing is on.
@@ -29,7 +33,22 @@ inline bool IsTracing() { return TraceFlags.load(std::memory_order_relaxed) & kT
 
 void TracePrintf(const char* format, ...);
 void TraceVPrintf(const char* format, va_list arguments);
+// Reaches the debugger, with time and thread, also while tracing is off.
+void TracePrintfForced(const char* format, ...);
+// Returns when the trace file has everything up to this line.
+void TraceFlush(const char* format, ...);
+// A line that begins with its place in the source.
+void TraceAt(const char* file, int line, const char* format, ...);
+// A column of whole milliseconds.
+void TraceTimeMs(REFERENCE_TIME time);
 
 // Traces a failure with its place in the source, and answers it.
 HRESULT TraceError(HRESULT hr, int line, const char* file);
 #define TRACE_ERROR(hr) TraceError(hr, __LINE__, __FILE_NAME__)
+void TraceErrorWithThread(HRESULT hr, int line, const char* file);
+void TraceErrorText(const char* text, int line, const char* file);
+
+// Sends a finished text, with its prefix, where the flags say. Does not ask for kTraceOn.
+void TraceOutputLine(const char* text, uint32_t flags = TraceFlags);
+// Adds a text to the trace file as it is, whatever the flags say.
+void TraceAppendLine(const char* text);

@@ -141,13 +141,11 @@ const char* WinsockErrorName(uint32_t error) {
 
 const char* SocketEventsText(uint32_t events) {
   thread_local TextRing<4, 100> ring;
-  const std::span<char> slot = ring.NextSlot();
-  size_t length = 0;
-  const auto separator = [&length] { return length > 0 ? " | " : ""; };
+  TextBuilder text(ring.NextSlot());
+  const auto separator = [&text] { return text.IsEmpty() ? "" : " | "; };
   for (const auto& [flag, name] : kSocketEvents) {
-    if (events & flag) length += FormatText(slot.subspan(length), "%s%s", separator(), name);
+    if (events & flag) text.Add("%s%s", separator(), name);
     events &= ~flag;
   }
-  if (events != 0 || length == 0) FormatText(slot.subspan(length), "%s0x%08X", separator(), events);
-  return slot.data();
+  return events != 0 || text.IsEmpty() ? text.Add("%s0x%08X", separator(), events) : text.Text();
 }

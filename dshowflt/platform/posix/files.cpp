@@ -128,6 +128,11 @@ BOOL CreateDirectoryA(const char* path, void* /*security*/) {
   return FALSE;
 }
 
+BOOL CreateDirectoryW(const WCHAR* path, void* security) {
+  char narrow[PATH_MAX];
+  return ToNarrowPath(path, narrow) && CreateDirectoryA(narrow, security);
+}
+
 DWORD GetFileAttributesA(const char* path) {
   struct stat status {};
   if (!Check(stat(path, &status))) return INVALID_FILE_ATTRIBUTES;

@@ -35,6 +35,7 @@ BOOL GetFileSizeEx(HANDLE file, LARGE_INTEGER* size);
 
 BOOL DeleteFileA(const char* path);
 BOOL CreateDirectoryA(const char* path, void* security);
+BOOL CreateDirectoryW(const WCHAR* path, void* security);
 DWORD GetFileAttributesA(const char* path);
 DWORD GetFileAttributesW(const WCHAR* path);
 

@@ -1,3 +1,5 @@
+#include <dirent.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -30,6 +32,15 @@ BOOL CloseHandle(HANDLE handle) {
     return FALSE;
   }
   delete static_cast<KernelObject*>(handle);
+  return TRUE;
+}
+
+BOOL GetProcessHandleCount(HANDLE /*process*/, DWORD* count) {
+  DIR* descriptors = opendir("/proc/self/fd");
+  if (!descriptors) return FALSE;
+  *count = 0;
+  while (const dirent* entry = readdir(descriptors)) *count += entry->d_name[0] != '.';
+  closedir(descriptors);
   return TRUE;
 }
 

@@ -25,6 +25,10 @@ struct KernelObject {
 #define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(-1))
 BOOL CloseHandle(HANDLE handle);
 
+inline HANDLE GetCurrentProcess() { return INVALID_HANDLE_VALUE; }
+// Counts the open file descriptors.
+BOOL GetProcessHandleCount(HANDLE process, DWORD* count);
+
 inline HANDLE GetProcessHeap() { return nullptr; }
 void* HeapAlloc(HANDLE heap, DWORD flags, SIZE_T size);
 void* HeapReAlloc(HANDLE heap, DWORD flags, void* block, SIZE_T size);
