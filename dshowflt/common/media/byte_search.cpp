@@ -1,0 +1,48 @@
+#include "common/media/byte_search.h"
+
+#include <algorithm>
+
+#include "common/byte_cursor.h"
+
+namespace {
+
+constexpr std::array<uint8_t, kStartCodeSize> kStartCode = {0, 0, 1};
+
+// The bytes from the first occurrence of a pattern on.
+ByteView SkipTo(ByteView bytes, ByteView pattern) {
+  return {std::ranges::search(bytes, pattern).begin(), bytes.end()};
+}
+
+}  // namespace
+
+ByteView FindNextStartCode(ByteView bytes) { return SkipTo(bytes, kStartCode); }
+
+ByteView FindStartCode(ByteView bytes) {
+  const ByteView found = FindNextStartCode(bytes);
+  return found.size() >= kStartCodeSize + 2 ? found.subspan(kStartCodeSize) : ByteView();
+}
+
+ByteView FindTrailingStartCode(ByteView bytes) {
+  size_t size = std::min(bytes.size(), kStartCodeSize);
+  while (!std::ranges::equal(bytes.last(size), ByteView(kStartCode).first(size))) --size;
+  return bytes.last(size);
+}
+
+std::optional<size_t> FindBigEndianTag(ByteView bytes, uint32_t tag) {
+  const ByteView found = SkipTo(bytes, BigEndian<4>(tag));
+  if (found.empty()) return std::nullopt;
+  return bytes.size() - found.size();
+}
+
+HRESULT FindTaggedBox(ByteView bytes, uint32_t tag, ByteView* payload) {
+  const std::optional<size_t> position = FindBigEndianTag(bytes, tag);
+  if (!position) return S_FALSE;
+  if (*position < 4) return VFW_E_INVALID_MEDIA_TYPE;
+
+  ByteCursor box(bytes.subspan(*position - 4));
+  const uint32_t size = box.ReadU32();
+  box.Skip(4);
+  if (size < 8 || size - 8 > box.Remaining()) return VFW_E_INVALID_MEDIA_TYPE;
+  *payload = box.ReadBytes(size - 8);
+  return S_OK;
+}
