@@ -1,0 +1,28 @@
+// Rewriting an H.264 media type from one of its forms into another.
+#pragma once
+
+#include "common/media/media_type.h"
+
+// Start-code H.264 under a subtype that is not made from a four-character code.
+inline constexpr GUID kSubtypeH264Stream = GuidLiteral("34363268-2142-4FFD-867A-110380E39E85");
+
+enum class H264Form {
+  // An 'avcC' box behind the bitmap header.
+  kIsoAvc1,
+  kAvc1,
+  kUpperCaseAvc1,
+  // Parameter sets behind start codes, or, as MEDIATYPE_Stream, none.
+  kH264,
+  kH264AsStream,
+  kUpperCaseH264,
+  kStreamSubtype,
+  kStreamSubtypeAsStream,
+  kQ264,
+};
+
+// A failure may leave the type partly changed.
+//
+// The forms with 'avcC' keep the format type, so an MPEG2VIDEOINFO has the box in place of its own
+// fields and is good for its bitmap header alone. The others turn one into a VIDEOINFOHEADER2 when
+// they rewrite its sequence header.
+HRESULT ConvertH264MediaType(CMediaType* type, H264Form form);

@@ -1,0 +1,31 @@
+#include "common/h264/h265_sample_parser.h"
+
+#include "common/h264/hevc_configuration.h"
+#include "common/h264/nal_units.h"
+#include "common/h264/sequence_header.h"
+#include "common/result.h"
+
+HRESULT CH265SampleParser::Init(const AM_MEDIA_TYPE& type) {
+  RETURN_IF_FAILED(CBaseParser::Init(type));
+  ByteView sequenceHeader;
+  RETURN_IF_FAILED(GetVideoExtraData(type, &sequenceHeader));
+  HvcCInfo info;
+  RETURN_IF_FAILED(ParseHvcC(&info, sequenceHeader));
+  m_nalLengthSize = info.nalLengthSize;
+  RETURN_IF_FAILED(m_parameterSets.Parse(info.startCodes.View()));
+  return S_OK;
+}
+
+PictureType CH265SampleParser::GetPictureType(ByteView sample) {
+  for (ByteCursor cursor(sample); !cursor.AtEnd();) {
+    const ByteView unit = cursor.ReadBytes(cursor.ReadUInt(m_nalLengthSize));
+    if (unit.empty()) continue;
+    const uint8_t type = IntactHevcNalType(unit[0]);
+    if (IsHevcIdrSlice(type) || type == kHevcCra || type == kHevcVps) return kPictureI;
+    if (IsHevcOrdinarySlice(type)) {
+      const int32_t sliceType = m_parameterSets.GetSlicePictureType(unit);
+      return sliceType == kSliceUnreadable ? kPictureUnknown : static_cast<PictureType>(sliceType);
+    }
+  }
+  return kPictureUnknown;
+}
