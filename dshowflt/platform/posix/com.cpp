@@ -5,12 +5,24 @@
 
 #include "platform/format_text.h"
 #include "platform/platform.h"
+#include "platform/posix/filter_graph.h"
+#include "platform/posix/memory_allocator.h"
 
 namespace {
 
 struct RegisteredClass {
   CLSID clsid;
   IUnknown* factory;  // null in a free slot
+};
+
+struct BuiltInClass {
+  CLSID clsid;
+  HRESULT (*create)(REFIID riid, void** object);
+};
+
+constexpr BuiltInClass kBuiltInClasses[] = {
+    {CLSID_FilterGraph, CreateFilterGraph},
+    {CLSID_MemoryAllocator, CreateMemoryAllocator},
 };
 
 std::mutex g_classLock;
@@ -46,6 +58,9 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD /*context*/, REF
                          void** object) {
   if (!object) return E_POINTER;
   *object = nullptr;
+  for (const BuiltInClass& entry : kBuiltInClasses) {
+    if (entry.clsid == clsid) return outer ? CLASS_E_NOAGGREGATION : entry.create(riid, object);
+  }
   IClassFactory* factory = nullptr;
   HRESULT hr = FindClassFactory(clsid, &factory);
   if (FAILED(hr)) return hr;

@@ -96,7 +96,8 @@ inline constexpr DWORD REGCLS_MULTIPLEUSE = 1;
 inline HRESULT CoInitializeEx(void* /*reserved*/, DWORD /*model*/) { return 0; }
 inline void CoUninitialize() {}
 
-// Classes are found in a table of the process, which CoRegisterClassObject fills.
+// The filter graph and the memory allocator are built in. Other classes are found in a table of the
+// process, which CoRegisterClassObject fills.
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID riid,
                          void** object);
 HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown* factory, DWORD context, DWORD flags,

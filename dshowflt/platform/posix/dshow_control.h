@@ -1,11 +1,11 @@
-// The DirectShow interfaces through which a graph and its filters are steered.
+// The DirectShow interfaces through which a graph and its filters are steered. Those of the graph
+// have only the methods that the graph here serves.
 #pragma once
 
 #include "platform/posix/dshow_interfaces.h"
 
 using REFTIME = double;  // seconds
 using OAFilterState = LONG;
-using OAEVENT = LONG_PTR;
 
 struct IGraphBuilder : IFilterGraph {
   virtual HRESULT Connect(IPin* output, IPin* input) = 0;
@@ -21,9 +21,7 @@ struct IMediaControl : IDispatch {
 DEFINE_INTERFACE_ID(IMediaControl, "56A868B1-0AD4-11CE-B03A-0020AF0BA770")
 
 struct IMediaEvent : IDispatch {
-  virtual HRESULT GetEventHandle(OAEVENT* event) = 0;
   virtual HRESULT GetEvent(LONG* code, LONG_PTR* first, LONG_PTR* second, LONG timeout) = 0;
-  virtual HRESULT WaitForCompletion(LONG timeout, LONG* code) = 0;
   virtual HRESULT FreeEventParams(LONG code, LONG_PTR first, LONG_PTR second) = 0;
 };
 DEFINE_INTERFACE_ID(IMediaEvent, "56A868B6-0AD4-11CE-B03A-0020AF0BA770")

@@ -1,0 +1,244 @@
+#include "support/test_sink.h"
+
+#include <algorithm>
+
+#include "support/allocation_faults.h"
+
+std::ostream& operator<<(std::ostream& out, const SinkCall& call) {
+  constexpr const char* kNames[] = {"sample",   "seek",   "read",         "write",
+                                    "set size", "commit", "end of stream"};
+  return out << kNames[call.kind] << " at " << call.position << " of " << call.size;
+}
+
+// The bytes, the one position that samples and the stream share, and the record of calls.
+class TestSink::File {
+ public:
+  struct Fault {
+    size_t first = SIZE_MAX, last = SIZE_MAX;
+    HRESULT failure = S_OK;  // S_OK shortens
+    bool struck = false;
+  };
+
+  // Holds the lock, and keeps allocation faults away.
+  class Access {
+   public:
+    explicit Access(File& file) : m_file(file), m_lock(&file.m_lock) {}
+    File* operator->() const { return &m_file; }
+
+   private:
+    File& m_file;
+    AllocationFaultPause m_pause;
+    CAutoLock m_lock;
+  };
+
+  void Start(const Bytes& initial) {
+    contents = initial;
+    position = 0;
+    calls.clear();
+    m_operations = 0;
+  }
+
+  // Records an operation and applies the fault that is due, which may halve `size`.
+  HRESULT Begin(SinkCall::Kind kind, uint64_t at, ULONG* size = nullptr) {
+    calls.push_back({kind, at, size ? *size : 0});
+    const size_t index = m_operations++;
+    if (index < fault.first || index > fault.last) return S_OK;
+    if (FAILED(fault.failure)) {
+      fault.struck = true;
+    } else if ((kind == SinkCall::kRead || kind == SinkCall::kWrite) && *size > 0) {
+      fault.struck = true;
+      *size /= 2;
+    }
+    return fault.failure;
+  }
+
+  HRESULT Write(SinkCall::Kind kind, uint64_t at, const void* bytes, ULONG size, ULONG* written) {
+    if (written) *written = 0;
+    RETURN_IF_FAILED(Begin(kind, at, &size));
+    if (at > kLargestFile) return STG_E_MEDIUMFULL;
+    if (size > 0) {
+      contents.resize(std::max<size_t>(contents.size(), at + size));
+      std::copy_n(static_cast<const BYTE*>(bytes), size, &contents[at]);
+    }
+    position = at + size;
+    if (written) *written = size;
+    return S_OK;
+  }
+
+  HRESULT Read(void* bytes, ULONG size, ULONG* read) {
+    if (read) *read = 0;
+    RETURN_IF_FAILED(Begin(SinkCall::kRead, position, &size));
+    const size_t start = std::min<uint64_t>(position, contents.size());
+    size = std::min<size_t>(size, contents.size() - start);
+    std::copy_n(contents.begin() + start, size, static_cast<BYTE*>(bytes));
+    position += size;
+    if (read) *read = size;
+    return S_OK;
+  }
+
+  HRESULT Seek(LONGLONG move, DWORD origin, ULARGE_INTEGER* reached) {
+    const uint64_t bases[] = {0, position, contents.size()};
+    if (origin >= std::size(bases)) return STG_E_INVALIDFUNCTION;
+    const uint64_t target = bases[origin] + move;
+    RETURN_IF_FAILED(Begin(SinkCall::kSeek, target));
+    if (target > INT64_MAX) return STG_E_INVALIDFUNCTION;
+    position = target;
+    if (reached) reached->QuadPart = position;
+    return S_OK;
+  }
+
+  HRESULT Resize(uint64_t size) {
+    if (size > kLargestFile) return STG_E_MEDIUMFULL;
+    contents.resize(size);
+    return S_OK;
+  }
+
+  Bytes contents;
+  uint64_t position = 0;
+  std::vector<SinkCall> calls;
+  Fault fault;
+
+ private:
+  // A wild position is to fail the test, not the machine.
+  static constexpr uint64_t kLargestFile = 1 << 30;
+
+  CCritSec m_lock;
+  size_t m_operations = 0;
+};
+
+class TestSink::Pin final : public CBaseInputPin, public IStream {
+ public:
+  explicit Pin(TestSink& sink)
+      : CBaseInputPin(sink, OLESTR("In")), m_sink(sink), m_options(sink.m_options) {}
+
+  DECLARE_IUNKNOWN
+
+  STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** object) override {
+    if (riid == IID_IStream && m_options.offersStream) return GetInterface<IStream>(this, object);
+    return CBaseInputPin::NonDelegatingQueryInterface(riid, object);
+  }
+
+  HRESULT CheckMediaType(const AM_MEDIA_TYPE&) override { return S_OK; }
+
+  HRESULT Active() override {
+    OpenFile()->Start(m_options.initialContents);
+    m_sink.m_completionDue = false;
+    return S_OK;
+  }
+
+  HRESULT Inactive() override {
+    return m_options.takesSamplesWhenStopped ? S_OK : CBaseInputPin::Inactive();
+  }
+
+  STDMETHODIMP Receive(IMediaSample* sample) override {
+    if (m_options.onSample) m_options.onSample();
+    const HRESULT hr = CBaseInputPin::Receive(sample);
+    if (hr != S_OK && !(hr == VFW_E_WRONG_STATE && m_options.takesSamplesWhenStopped)) return hr;
+
+    BYTE* bytes = nullptr;
+    RETURN_IF_FAILED(sample->GetPointer(&bytes));
+    REFERENCE_TIME start, stop;
+    const bool isPlaced = CurrentMediaType().majortype == MEDIATYPE_Stream &&
+                          SUCCEEDED(sample->GetTime(&start, &stop));
+    const File::Access file = OpenFile();
+    return file->Write(SinkCall::kSample, isPlaced ? start : file->position, bytes,
+                       sample->GetActualDataLength(), nullptr);
+  }
+
+  STDMETHODIMP EndOfStream() override {
+    OpenFile()->calls.push_back({SinkCall::kEndOfStream});
+    m_sink.m_completionDue = true;
+    m_sink.CompleteWhenRunning();
+    return S_OK;
+  }
+
+  STDMETHODIMP Read(void* bytes, ULONG count, ULONG* read) override {
+    return OpenFile()->Read(bytes, count, read);
+  }
+
+  STDMETHODIMP Write(const void* bytes, ULONG count, ULONG* written) override {
+    const File::Access file = OpenFile();
+    return file->Write(SinkCall::kWrite, file->position, bytes, count, written);
+  }
+
+  STDMETHODIMP Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* position) override {
+    return OpenFile()->Seek(move.QuadPart, origin, position);
+  }
+
+  STDMETHODIMP SetSize(ULARGE_INTEGER size) override {
+    const File::Access file = OpenFile();
+    RETURN_IF_FAILED(file->Begin(SinkCall::kSetSize, size.QuadPart));
+    return m_options.hasSetSizeAndCommit ? file->Resize(size.QuadPart) : E_NOTIMPL;
+  }
+
+  STDMETHODIMP Commit(DWORD) override {
+    RETURN_IF_FAILED(OpenFile()->Begin(SinkCall::kCommit, 0));
+    return m_options.hasSetSizeAndCommit ? S_OK : E_NOTIMPL;
+  }
+
+  // No more than a file writer can be counted on for.
+  STDMETHODIMP CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) override {
+    return E_NOTIMPL;
+  }
+  STDMETHODIMP Revert() override { return E_NOTIMPL; }
+  STDMETHODIMP LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
+  STDMETHODIMP UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
+  STDMETHODIMP Stat(STATSTG*, DWORD) override { return E_NOTIMPL; }
+  STDMETHODIMP Clone(IStream**) override { return E_NOTIMPL; }
+
+ private:
+  File::Access OpenFile() { return File::Access(*m_sink.m_file); }
+
+  TestSink& m_sink;
+  const SinkOptions& m_options;
+};
+
+TestSink::TestSink(SinkOptions options)
+    : CBaseFilter(nullptr, GUID_NULL),
+      m_options(std::move(options)),
+      m_file((AllocationFaultPause(), std::make_unique<File>())),
+      m_pin((AllocationFaultPause(), std::make_unique<Pin>(*this))) {}
+
+TestSink::~TestSink() = default;
+
+CBaseInputPin* TestSink::Input() { return m_pin.get(); }
+
+Bytes TestSink::Contents() const { return File::Access(*m_file)->contents; }
+
+std::vector<SinkCall> TestSink::Calls() const { return File::Access(*m_file)->calls; }
+
+std::vector<SinkCall> TestSink::Calls(SinkCall::Kind kind) const {
+  std::vector<SinkCall> calls = Calls();
+  std::erase_if(calls, [kind](const SinkCall& call) { return call.kind != kind; });
+  return calls;
+}
+
+void TestSink::FailOperation(size_t index, HRESULT failure) {
+  File::Access(*m_file)->fault = {index, index, failure};
+}
+
+void TestSink::FailOperationsFrom(size_t index, HRESULT failure) {
+  File::Access(*m_file)->fault = {index, SIZE_MAX, failure};
+}
+
+void TestSink::ShortenOperation(size_t index) { FailOperation(index, S_OK); }
+
+bool TestSink::FaultStruck() const { return File::Access(*m_file)->fault.struck; }
+
+STDMETHODIMP TestSink::NonDelegatingQueryInterface(REFIID riid, void** object) {
+  if (riid == IID_IAMFilterMiscFlags) return GetInterface<IAMFilterMiscFlags>(this, object);
+  return CBaseFilter::NonDelegatingQueryInterface(riid, object);
+}
+
+STDMETHODIMP TestSink::Run(REFERENCE_TIME start) {
+  RETURN_IF_FAILED(CBaseFilter::Run(start));
+  CompleteWhenRunning();
+  return S_OK;
+}
+
+// A graph counts only the completions that come while it runs.
+void TestSink::CompleteWhenRunning() {
+  if (State() == State_Running && m_completionDue.exchange(false)) {
+    NotifyEvent(EC_COMPLETE, S_OK, reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter*>(this)));
+  }
+}
