@@ -2,15 +2,9 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr int32_t kBiPredicted = 3;
-
-}  // namespace
-
 HRESULT CPictureTypeToOffsetConverter::Convert(CCompositionTimeToSampleBox* box, int32_t type,
                                                uint32_t duration) {
-  const bool biPredicted = type == kBiPredicted;
+  const bool biPredicted = type == kPictureB;
   RETURN_IF_FAILED(biPredicted && m_anchorSeen ? AddReordered(box) : AddAnchor(box));
   if (!biPredicted) m_anchorSeen = true;
   m_previousDuration = duration;

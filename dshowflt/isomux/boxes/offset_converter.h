@@ -3,12 +3,13 @@
 
 #include <optional>
 
+#include "common/media/picture_type.h"
 #include "isomux/boxes/sample_tables.h"
 
 // Fills the 'ctts' box of one track.
 class ISampleTypeToOffsetConverter {
  public:
-  // Once for each sample, in decode order, with the duration that 'stts' got for it.
+  // Once for each sample, in decode order, with its PictureType and the duration that 'stts' got.
   virtual HRESULT Convert(CCompositionTimeToSampleBox* box, int32_t type, uint32_t duration) = 0;
   // After the last sample, and before the box is written.
   virtual void Finish(CCompositionTimeToSampleBox* box) = 0;

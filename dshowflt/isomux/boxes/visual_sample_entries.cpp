@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/byte_cursor.h"
+#include "common/media/byte_search.h"
 
 namespace {
 
@@ -18,9 +19,8 @@ ByteView LeadingBox(ByteView bytes) {
 
 // The first box of this type wherever it lies in the bytes, or else all of them.
 ByteView NarrowToBox(ByteView bytes, uint32_t type) {
-  const auto found = std::ranges::search(bytes, BigEndian<4>(type));
-  const size_t position = found.begin() - bytes.begin();
-  if (found.empty() || position < 4) return bytes;
+  const size_t position = FindBigEndianTag(bytes, type).value_or(0);
+  if (position < 4) return bytes;
   const ByteView box = LeadingBox(bytes.subspan(position - 4));
   return box.empty() ? bytes : box;
 }

@@ -63,7 +63,7 @@ TEST(OffsetConverter, ReportsThatMemoryRanOut) {
   CCompositionTimeToSampleBox box;
   CPictureTypeToOffsetConverter converter;
   const AllocationFault fault(0);
-  EXPECT_EQ(converter.Convert(&box, 1, 10), E_OUTOFMEMORY);
+  EXPECT_EQ(converter.Convert(&box, kPictureI, 10), E_OUTOFMEMORY);
 }
 
 }  // namespace
