@@ -36,10 +36,16 @@ HRESULT CBaseMux::QueryPositionInterface(REFIID iid, void** object) {
 STDMETHODIMP CBaseMux::Pause() {
   CAutoLock filterLock(FilterLock());
   if (State() == State_Paused) return S_OK;
-  CAutoLock streamingLock(&m_streamingLock);
-  if (State() == State_Running) return CBaseFilter::Pause();
-  const HRESULT hr = StartStream();
-  if (FAILED(hr)) m_streamOpen = false;
+  HRESULT hr = S_OK;
+  {
+    CAutoLock streamingLock(&m_streamingLock);
+    if (State() == State_Running) return CBaseFilter::Pause();
+    RETURN_IF_FAILED(StartStream());
+    hr = CBaseFilter::Pause();
+    if (FAILED(hr)) m_streamOpen = false;
+  }
+  // The filter stays stopped, so no Stop will come to undo the start.
+  if (FAILED(hr)) StopStreaming();
   return hr;
 }
 
@@ -50,13 +56,8 @@ HRESULT CBaseMux::StartStream() {
   }
   for (const auto& input : m_altInputs) RETURN_IF_FAILED(input->Reset());
   m_streamOpen = true;
-  RETURN_IF_FAILED(StartStreaming());
-  const HRESULT hr = CBaseFilter::Pause();
-  if (FAILED(hr)) {
-    // The filter stays stopped, so no Stop will come to undo the start.
-    m_streamOpen = false;
-    StopStreaming();
-  }
+  const HRESULT hr = StartStreaming();
+  if (FAILED(hr)) m_streamOpen = false;
   return hr;
 }
 
@@ -64,15 +65,16 @@ STDMETHODIMP CBaseMux::Stop() {
   CAutoLock filterLock(FilterLock());
   const FILTER_STATE state = State();
   if (state == State_Stopped) return S_OK;
-  CAutoLock streamingLock(&m_streamingLock);
-  TRACE("\nCBaseMux::Stop(): Sending EndOfStream to all pins");
-  SetState(State_Stopped);
-  EndAllInputs();
-  SetState(state);
-  m_streamOpen = false;
-
-  for (const auto& input : m_altInputs) input->Clear();
-  CBaseFilter::Stop();  // enters the stopped state even if a pin fails
+  {
+    CAutoLock streamingLock(&m_streamingLock);
+    TRACE("\nCBaseMux::Stop(): Sending EndOfStream to all pins");
+    SetState(State_Stopped);
+    EndAllInputs();
+    SetState(state);
+    m_streamOpen = false;
+    for (const auto& input : m_altInputs) input->Clear();
+    CBaseFilter::Stop();  // enters the stopped state even if a pin fails
+  }
   if (FAILED(StopStreaming())) {
     SetState(state);
   } else if (CMuxPosPassThru* position = m_position) {

@@ -59,9 +59,9 @@ class CBaseMux : public CBaseFilter {
   virtual HRESULT CompleteConnect(int index, IPin* peer);
   virtual HRESULT BreakConnect(int /*index*/) { return S_OK; }
 
-  // Hooks of the stream. All but OnEndFlush run under the streaming lock.
+  // Hooks of the stream. All but StopStreaming and OnEndFlush run under the streaming lock.
 
-  // Every start that succeeded is followed by a stop.
+  // Every start that succeeded is followed by a stop, which may wait for threads that feed inputs.
   virtual HRESULT StartStreaming() { return S_OK; }
   virtual HRESULT StopStreaming() { return S_OK; }
   // These two keep the position up to date; an override calls them.
