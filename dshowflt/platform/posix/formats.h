@@ -71,6 +71,7 @@ struct MPEG2VIDEOINFO {
 static_assert(offsetof(MPEG2VIDEOINFO, dwSequenceHeader) == 132);
 
 inline constexpr WORD WAVE_FORMAT_PCM = 1;
+inline constexpr WORD WAVE_FORMAT_EXTENSIBLE = 0xFFFE;
 
 #pragma pack(push, 1)
 struct WAVEFORMATEX {

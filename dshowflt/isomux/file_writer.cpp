@@ -1,0 +1,130 @@
+#include "isomux/file_writer.h"
+
+#include <algorithm>
+
+#include "basemux/mux_output_pin.h"
+#include "common/file_io.h"
+#include "common/result.h"
+#include "common/trace.h"
+#include "isomux/movie.h"
+
+namespace {
+
+FileLayout ChooseLayout(CBaseMuxOutputPin* pin, bool fastSave) {
+  if (!pin->QueryConnectedStream()) return FileLayout::TemporaryFile;
+  return fastSave ? FileLayout::FastSave : FileLayout::HeadersFirst;
+}
+
+}  // namespace
+
+CFileWriter::CFileWriter(CBaseMuxOutputPin* pin, bool fastSave)
+    : m_layout(ChooseLayout(pin, fastSave)),
+      m_output(pin),
+      m_headerPending(m_layout == FileLayout::FastSave) {}
+
+HRESULT CFileWriter::Open() {
+  RETURN_IF_FAILED(m_output.Open());
+  RETURN_IF_FAILED(m_copyBuffer.Reserve(kTransferSize));
+  return m_layout == FileLayout::TemporaryFile ? m_tempFile.CreateTempDataFile() : S_OK;
+}
+
+HRESULT CFileWriter::WritePendingHeader(CMovie& movie) {
+  if (!m_headerPending) return S_OK;
+  RETURN_IF_FAILED(m_output.MoveTo(0));  // an earlier attempt may have failed halfway
+  RETURN_IF_FAILED(movie.FileType().Write(&m_output));
+  RETURN_IF_FAILED(movie.MediaData().Write(&m_output));
+  m_headerPending = false;
+  return S_OK;
+}
+
+HRESULT CFileWriter::WriteSampleData(const DiskOrMemoryBlock& block, uint32_t size) {
+  return m_layout == FileLayout::TemporaryFile ? m_tempFile.WriteNodeToTempFile(block, size)
+                                               : m_output.WriteSampleData(block, size);
+}
+
+HRESULT CFileWriter::WriteSampleData(ByteView bytes) {
+  return m_layout == FileLayout::TemporaryFile ? m_tempFile.WriteToTempFile(bytes)
+                                               : m_output.Write(bytes);
+}
+
+HRESULT CFileWriter::LeaveSamplesForStream() {
+  if (m_layout == FileLayout::TemporaryFile) return S_OK;
+  if (!std::exchange(m_endOfStreamSent, true)) m_output.DeliverEndOfStream();
+  RETURN_IF_FAILED(m_output.GetOutputStream());
+  return m_output.FlushOutput();
+}
+
+HRESULT CFileWriter::FlushAndEndSamples() {
+  RETURN_IF_FAILED(m_output.FlushOutput());
+  TRACE("\nCMux::DeliverEndOfStream: After FlushOutput - m_outpos=%I64d(0x%08I64X)",
+        m_output.Position(), m_output.Position());
+  return LeaveSamplesForStream();
+}
+
+HRESULT CFileWriter::Finish(CMovie& movie) {
+  TRACE("\nCMux::DeliverEndOfStream: m_sample_offset=%I64d(0x%08I64X), m_outpos=%I64d(0x%08I64X)",
+        movie.DataSize(), movie.DataSize(), m_output.Position(), m_output.Position());
+  const uint64_t dataOffset = movie.PlaceMediaData();
+  TRACE("\nCMux::DeliverEndOfStream: data_offset=%I64d(0x%08I64X)", dataOffset, dataOffset);
+  if (m_layout == FileLayout::TemporaryFile) return FinishFromTemporaryFile(movie);
+  RETURN_IF_FAILED(m_layout == FileLayout::FastSave ? FinishFastSave(movie)
+                                                    : FinishHeadersFirst(movie, dataOffset));
+  return m_output.Truncate();
+}
+
+HRESULT CFileWriter::FinishHeadersFirst(CMovie& movie, uint64_t dataOffset) {
+  TRACE("\nCMux::DeliverEndOfStream: PadStream(0x%08I64X)", dataOffset);
+  RETURN_IF_FAILED(PadStream(dataOffset));
+  RETURN_IF_FAILED(FlushAndEndSamples());
+  RETURN_IF_FAILED(ShiftStream(dataOffset));
+  return movie.WriteAllHeaders(&m_output);
+}
+
+HRESULT CFileWriter::FinishFastSave(CMovie& movie) {
+  RETURN_IF_FAILED(movie.WriteDescription(&m_output));
+  RETURN_IF_FAILED(FlushAndEndSamples());
+  RETURN_IF_FAILED(m_output.MoveTo(movie.FileType().GetSize()));
+  return movie.MediaData().Write(&m_output);
+}
+
+HRESULT CFileWriter::FinishFromTemporaryFile(CMovie& movie) {
+  RETURN_IF_FAILED(movie.WriteAllHeaders(&m_output));
+  RETURN_IF_FAILED(m_tempFile.CopyTempDataFile(&m_output, CopyBuffer(kTransferSize)));
+  RETURN_IF_FAILED(m_output.FlushOutput());
+  m_output.DeliverEndOfStream();
+  return S_OK;
+}
+
+// Growing the file first finds a full disk while the data is still whole.
+HRESULT CFileWriter::PadStream(uint64_t count) {
+  std::ranges::fill(CopyBuffer(count), 0);
+  while (count > 0) {
+    const ByteView zeros = CopyBuffer(count);
+    RETURN_IF_FAILED(m_output.Write(zeros));
+    count -= zeros.size();
+  }
+  return S_OK;
+}
+
+// Leaves the output at the start of the room that it has made.
+HRESULT CFileWriter::ShiftStream(uint64_t dataOffset) {
+  RETURN_IF_FAILED(m_output.MoveTo(0));
+  const uint64_t end = m_output.EndMark();
+  TRACE("\nCMux::ShiftStream: data_offset=%I64d(0x%08I64X)), end=%I64d(0x%I64X)", dataOffset,
+        dataOffset, end, end);
+  IStream* stream = m_output.Stream();
+  // From the end backwards, so that no piece lands on bytes that have yet to move.
+  for (uint64_t position = end - dataOffset; position > 0;) {
+    const MutableByteView piece = CopyBuffer(position);
+    position -= piece.size();
+    RETURN_IF_FAILED(SeekStream(stream, position));
+    RETURN_IF_FAILED(ReadStreamExactly(stream, piece));
+    RETURN_IF_FAILED(SeekStream(stream, position + dataOffset));
+    RETURN_IF_FAILED(WriteStreamExactly(stream, piece));
+  }
+  return S_OK;
+}
+
+MutableByteView CFileWriter::CopyBuffer(uint64_t wanted) {
+  return {m_copyBuffer.Data(), static_cast<size_t>(std::min<uint64_t>(wanted, kTransferSize))};
+}

@@ -1,0 +1,75 @@
+// CMux: the end of the stream.
+
+#include "common/trace.h"
+#include "common/trace_text.h"
+#include "isomux/file_writer.h"
+#include "isomux/movie.h"
+#include "isomux/mux.h"
+
+// Upstream filters ignore what EndOfStream answers, and Stop answers S_OK, so a failure has to go
+// to the graph.
+HRESULT CMux::DeliverEndOfStream() {
+  m_subtitles.EndText();
+  const HRESULT written = WriteRemainingSamples();
+  if (FAILED(written)) Abort(written);
+  // Even then the file is finished: without its headers, all that was recorded would be lost.
+  const HRESULT finished = FinishFile();
+  RETURN_IF_FAILED(written);
+  return FAILED(finished) ? Abort(finished) : S_OK;
+}
+
+HRESULT CMux::WriteRemainingSamples() {
+  if (IsStopped()) {
+    TRACE(
+        "\nCMux::DeliverEndOfStream is called from Stopped state. I cannot deliver samples to the "
+        "output pin anymore");
+    RETURN_IF_FAILED(m_writer->LeaveSamplesForStream());
+  }
+  RETURN_IF_FAILED(m_writer->WritePendingHeader(*m_movie));
+  // The scheduler gives up for the moment when HoldQueue has dropped all of a queue.
+  while (PickNextQueue(/*flushing=*/true)) RETURN_IF_FAILED(WriteQueuedSamples(/*flushing=*/true));
+  for (const auto& input : m_subtitles.RemovedStreams()) {
+    while (const auto node = input->Queue().PopHead()) {
+      RETURN_IF_FAILED(OnDeq(input.get(), node.get()));
+    }
+  }
+  SampleStore().SetMemoryMode(/*lowMemory=*/false);
+  return S_OK;
+}
+
+HRESULT CMux::FinishFile() {
+  RETURN_IF_FAILED(m_writer->WritePendingHeader(*m_movie));
+  RETURN_IF_FAILED(m_movie->FinishInputTracks());
+  if (m_movie->ChapterTrack()) {
+    RETURN_IF_FAILED(WriteMarkers(static_cast<REFERENCE_TIME>(m_movie->Duration())));
+  }
+  RETURN_IF_FAILED(m_movie->FinishChapterTrack());
+  return m_writer->Finish(*m_movie);
+}
+
+// Marker times count from the start of the movie. Those behind its end are left out.
+HRESULT CMux::WriteMarkers(REFERENCE_TIME end) {
+  const CCounterLock lock(m_markers.Lock(), /*exclusive=*/false);
+  const int32_t count = m_markers.GetCount();
+  for (int32_t i = 0; i < count && m_markers.GetAt(i).Time() <= end; ++i) {
+    const CMarker& marker = m_markers.GetAt(i);
+    // The track's samples lie end to end from 0, so the time before the first needs one too.
+    if (i == 0 && marker.Time() > 0) {
+      CMarker untitled;
+      RETURN_IF_FAILED(untitled.Init(0, 0, nullptr));
+      RETURN_IF_FAILED(WriteMarkerNode(0, marker.Time(), untitled.View()));
+    }
+    const REFERENCE_TIME next = i + 1 < count ? std::min(m_markers.GetAt(i + 1).Time(), end) : end;
+    RETURN_IF_FAILED(WriteMarkerNode(std::max<REFERENCE_TIME>(marker.Time(), 0),
+                                     std::max<REFERENCE_TIME>(next, 0), marker.View()));
+  }
+  return S_OK;
+}
+
+HRESULT CMux::WriteMarkerNode(REFERENCE_TIME time, REFERENCE_TIME end, ByteView sample) {
+  const auto size = static_cast<uint32_t>(sample.size());
+  TRACE("\nWriteMarkerNode(M, %s, %d bytes)", TraceTime(time), size);
+  RETURN_IF_FAILED(m_movie->Record(*m_movie->ChapterTrack(),
+                                   {.start = time, .duration = end - time, .size = size}));
+  return m_writer->WriteSampleData(sample);
+}

@@ -1,0 +1,97 @@
+#include "isomux/sample_recorder.h"
+
+#include "common/result.h"
+#include "isomux/timescale.h"
+
+CSampleRecorder::CSampleRecorder(CSampleTableBox* tables, const TableOptions& options)
+    : m_options(options),
+      m_times(tables->Add<CTimeToSampleBox>()),
+      m_compositionOffsets(options.compositionOffsets ? tables->Add<CCompositionTimeToSampleBox>()
+                                                      : nullptr),
+      m_syncSamples(options.syncSamples ? tables->Add<CSyncSampleBox>() : nullptr),
+      m_chunks(tables->Add<CSampleToChunkBox>()),
+      m_sizes(tables->Add<CSampleSizeBox>()),
+      m_chunkOffsets(tables->Add<CChunkOffsetBox>()) {
+  if (IsPcm()) {
+    m_times->SetConstantDelta();
+    m_sizes->SetConstantSize(static_cast<int32_t>(options.pcmFrameSize));
+  }
+}
+
+HRESULT CSampleRecorder::Record(const TrackSample& sample, uint64_t offset, bool startsChunk) {
+  if (m_last) {
+    const uint64_t distance = TimeBetween(m_last->start, sample.start);
+    RETURN_IF_FAILED(SettleLastSample(distance > 0 ? distance : TimeBetween(0, m_last->duration)));
+  }
+  if (startsChunk || offset != m_chunkEnd) {
+    RETURN_IF_FAILED(CloseChunk());
+    m_chunkStart = offset;
+  }
+
+  const uint32_t count = IsPcm() ? sample.size / m_options.pcmFrameSize : 1;
+  if (m_syncSamples && sample.isSyncPoint && count > 0) {
+    RETURN_IF_FAILED(m_syncSamples->AddSyncSample(m_sizes->GetSampleCount() + 1));
+  }
+  RETURN_IF_FAILED(m_sizes->AddSampleSize(sample.size));
+  if (IsPcm()) {
+    RETURN_IF_FAILED(m_times->AddDelta(count));
+    m_ticks += count;
+  }
+
+  m_samplesInChunk += count;
+  // The rest of a broken PCM frame stays outside the chunk, where it cannot shift later frames.
+  m_chunkEnd = offset + (IsPcm() ? count * m_options.pcmFrameSize : sample.size);
+  m_bytes += sample.size;
+  if (!m_firstStart) m_firstStart = sample.start;
+  m_last = sample;
+  return S_OK;
+}
+
+HRESULT CSampleRecorder::SettleLastSample(uint64_t duration) {
+  const uint64_t total = std::min(m_duration + duration, kLongestDuration);
+  if (!IsPcm()) {
+    // Rounding the total rather than each duration keeps the errors from adding up. It also hands
+    // what one row cannot hold to the next.
+    const auto delta = static_cast<uint32_t>(
+        std::min(ToTimescale(total, m_options.timescale) - m_ticks, kLongestDelta));
+    RETURN_IF_FAILED(m_times->AddDelta(delta));
+    m_ticks += delta;
+    if (m_compositionOffsets) {
+      RETURN_IF_FAILED(m_offsetConverter.Convert(m_compositionOffsets, m_last->pictureType, delta));
+    }
+  }
+  m_duration = total;
+  m_lastDuration = duration;
+  m_maxBitRate = std::max(m_maxBitRate, BitRate(m_last->size, duration));
+  m_last.reset();
+  return S_OK;
+}
+
+HRESULT CSampleRecorder::CloseChunk() {
+  if (m_samplesInChunk == 0) return S_OK;
+  // In this order a second attempt after a failure repeats no row.
+  RETURN_IF_FAILED(m_chunks->AddChunk(m_closedChunks + 1, m_samplesInChunk, 1));
+  RETURN_IF_FAILED(m_chunkOffsets->AddChunkOffset(m_chunkStart));
+  ++m_closedChunks;
+  m_samplesInChunk = 0;
+  return S_OK;
+}
+
+HRESULT CSampleRecorder::Finish() {
+  if (m_last) {
+    uint64_t duration = TimeBetween(0, m_last->duration);
+    if (m_options.prolongLastSample && ToTimescale(duration, m_options.timescale) == 0) {
+      duration = std::max(m_lastDuration, kUnitsPerSecond / m_options.timescale + 1);
+    }
+    RETURN_IF_FAILED(SettleLastSample(duration));
+  }
+  if (m_compositionOffsets) m_offsetConverter.Finish(m_compositionOffsets);
+  return CloseChunk();
+}
+
+uint64_t CSampleRecorder::Duration() const {
+  const bool ticksFollowTimes = !IsPcm() && m_ticks == ToTimescale(m_duration, m_options.timescale);
+  return ticksFollowTimes ? m_duration : FromTimescale(m_ticks, m_options.timescale);
+}
+
+uint32_t CSampleRecorder::AverageBitRate() const { return BitRate(m_bytes, Duration()); }

@@ -1,0 +1,3 @@
+#include "isomux/source_title.h"
+
+WideString FindPublishedTitle(IFilterGraph* /*graph*/) { return {}; }

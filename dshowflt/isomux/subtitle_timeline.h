@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+
+#include "common/media/utf8_converter.h"
+
+class CBaseMuxSampleQueue;
+
+// Keeps the samples of one subtitle track end to end. A timed-text sample stays on the screen until
+// the next one starts, so the time between two texts needs an empty sample of its own.
+class CSubtitleTimeline {
+ public:
+  // Queues what has to come before a text, and answers the text's own sample for the caller to
+  // queue; it lasts until the next call. A text without a start follows the last one at once, and
+  // one without a stop stays until the next. E_INVALIDARG for a start that lies years ahead.
+  HRESULT LeadUpTo(CBaseMuxSampleQueue& queue, std::optional<REFERENCE_TIME> start,
+                   std::optional<REFERENCE_TIME> stop, ByteView text, ByteView* sample);
+
+ private:
+  HRESULT FillUntil(CBaseMuxSampleQueue& queue, REFERENCE_TIME start);
+
+  CUTF8Converter m_converter;
+  // The text before, or at first the empty screen.
+  ByteView m_lastSample;
+  std::optional<REFERENCE_TIME> m_lastStart = 0;
+  REFERENCE_TIME m_lastStop = 0;
+};
