@@ -87,6 +87,17 @@ std::vector<Packet> ProbePackets(const std::string& file, const std::string& str
   return packets;
 }
 
+std::string ProbePictureTypes(const std::string& file) {
+  std::map<int64_t, std::string> typeAt;
+  for (const ProbeRecord& record :
+       Probe(file, "-select_streams v:0 -show_entries frame=pkt_pos,pict_type")) {
+    if (record.contains("pkt_pos")) typeAt[Number(record.at("pkt_pos"))] = record.at("pict_type");
+  }
+  std::string types;
+  for (const auto& [position, type] : typeAt) types += type;
+  return types;
+}
+
 std::vector<std::string> DecodePictures(const std::string& file, const std::string& stream,
                                         const std::string& options) {
   std::vector<std::string> checksums;

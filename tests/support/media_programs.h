@@ -40,6 +40,9 @@ struct Packet {
 std::vector<Packet> ProbePackets(const std::string& file, const std::string& stream,
                                  const std::string& options = "");
 
+// The picture type of each packet of the first video stream, in file order, such as "IPBB".
+std::string ProbePictureTypes(const std::string& file);
+
 // A checksum for each picture of a video stream, in display order. A warning throws.
 std::vector<std::string> DecodePictures(const std::string& file, const std::string& stream = "v:0",
                                         const std::string& options = "");

@@ -10,7 +10,7 @@ constexpr std::array<uint8_t, kStartCodeSize> kStartCode = {0, 0, 1};
 
 // The bytes from the first occurrence of a pattern on.
 ByteView SkipTo(ByteView bytes, ByteView pattern) {
-  return {std::ranges::search(bytes, pattern).begin(), bytes.end()};
+  return {std::search(bytes.begin(), bytes.end(), pattern.begin(), pattern.end()), bytes.end()};
 }
 
 }  // namespace
