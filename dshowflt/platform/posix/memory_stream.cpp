@@ -1,25 +1,15 @@
 #include <algorithm>
-#include <atomic>
 #include <new>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/posix/com_object.h"
 
 namespace {
 
-class MemoryStream final : public IStream {
+class MemoryStream final : public ComObject<IStream> {
  public:
   STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
-    const bool known = riid == IID_IUnknown || riid == IID_ISequentialStream || riid == IID_IStream;
-    *object = known ? this : nullptr;
-    if (known) AddRef();
-    return known ? S_OK : E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++m_references; }
-  STDMETHODIMP_(ULONG) Release() override {
-    const ULONG references = --m_references;
-    if (references == 0) delete this;
-    return references;
+    return ComObject::QueryInterface(riid == IID_ISequentialStream ? IID_IStream : riid, object);
   }
 
   STDMETHODIMP Read(void* bytes, ULONG count, ULONG* read) override {
@@ -75,7 +65,6 @@ class MemoryStream final : public IStream {
  private:
   static constexpr uint64_t kLargestSize = UINT32_MAX;
 
-  std::atomic<ULONG> m_references = 1;
   std::vector<uint8_t> m_bytes;
   uint64_t m_position = 0;
 };
