@@ -8,3 +8,14 @@
 #include <mmreg.h>
 #include <ocidl.h>
 #include <servprov.h>
+
+// The toolchain has no __uuidof for these.
+template <>
+inline const GUID& InterfaceId<IMediaEvent>() {
+  return IID_IMediaEvent;
+}
+
+template <>
+inline const GUID& InterfaceId<IMediaPosition>() {
+  return IID_IMediaPosition;
+}
