@@ -6,6 +6,7 @@
 
 #include "common/result.h"
 #include "support/scratch.h"
+#include "support/test_sink.h"
 
 namespace {
 
@@ -102,6 +103,13 @@ TEST(SpillFile, FillsAndCopiesRangesOfManyPieces) {
   EXPECT_EQ(file.CopyToFile(copy.Get(), 199'999, 2), kShortRead);
   copy.Reset();
   EXPECT_EQ(LoadFile(path), expected);
+
+  const auto sink = MakeComObject<TestSink>();
+  const auto stream = ComQuery<IStream>(static_cast<IPin*>(sink->Input()));
+  EXPECT_EQ(file.CopyToStream(stream.Get(), 0, 200'000), S_OK);
+  EXPECT_EQ(sink->Contents(), expected);
+  sink->FailOperationsFrom(0);
+  EXPECT_EQ(file.CopyToStream(stream.Get(), 0, 1), STG_E_MEDIUMFULL);
 }
 
 // A list that is searched or shifted from its start would take minutes.
