@@ -11,6 +11,9 @@ struct Ratio {
   bool operator==(const Ratio&) const = default;
 };
 
+// Whether two ratios are the same, in whatever terms.
+constexpr bool IsSameShape(Ratio a, Ratio b) { return int64_t{a.x} * b.y == int64_t{b.x} * a.y; }
+
 // In lowest terms. A ratio with a term below 2 is answered as it is.
 Ratio ReduceRatio(Ratio ratio);
 

@@ -6,11 +6,15 @@
 #include <optional>
 
 #include "common/bytes.h"
-#include "platform/platform.h"
+#include "common/media/aspect_ratio.h"
 
 // A height without the sign that tells the order of the rows.
 constexpr LONG AbsoluteHeight(LONG height) {
   return height < 0 ? -std::max<LONG>(height, -INT32_MAX) : height;
+}
+
+constexpr Ratio FrameSize(const BITMAPINFOHEADER& header) {
+  return {header.biWidth, AbsoluteHeight(header.biHeight)};
 }
 
 // The bytes of an uncompressed picture whose rows are padded to multiples of four.

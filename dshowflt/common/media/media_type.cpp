@@ -87,17 +87,3 @@ BYTE* CMediaType::ReallocFormatBuffer(size_t size) {
 HRESULT CMediaType::SetFormat(ByteView bytes) {
   return ReplaceFormat(bytes.size(), bytes) ? S_OK : E_OUTOFMEMORY;
 }
-
-bool CMediaType::MatchesPartial(const AM_MEDIA_TYPE& partial) const {
-  if (partial.majortype != GUID_NULL && majortype != partial.majortype) return false;
-  if (partial.subtype != GUID_NULL && subtype != partial.subtype) return false;
-  return partial.formattype == GUID_NULL ||
-         (formattype == partial.formattype &&
-          std::ranges::equal(FormatBytes(*this), FormatBytes(partial)));
-}
-
-bool CMediaType::operator==(const CMediaType& other) const {
-  return majortype == other.majortype && subtype == other.subtype &&
-         formattype == other.formattype &&
-         std::ranges::equal(FormatBytes(*this), FormatBytes(other));
-}

@@ -69,9 +69,11 @@ class CMediaType : public AM_MEDIA_TYPE {
 
   // Whether the major type or the format type is left open.
   bool IsPartiallySpecified() const { return majortype == GUID_NULL || formattype == GUID_NULL; }
-  // Whether this type agrees with all that `partial` specifies.
+  // Whether this type agrees with all that `partial` specifies. A VIDEOINFOHEADER agrees with a
+  // VIDEOINFOHEADER2 of square pixels.
   bool MatchesPartial(const AM_MEDIA_TYPE& partial) const;
-  // The same three GUIDs and the same format block.
+  // The same major type, subtype and format, where video formats need only describe the same
+  // picture: their codec data may differ. FormatBlocksEqual is the exact test.
   bool operator==(const CMediaType& other) const;
 
  private:

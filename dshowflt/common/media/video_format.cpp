@@ -35,7 +35,9 @@ const VideoFormatKind* FindVideoFormatKind(const GUID& formatType) {
 
 ByteView GetVideoBitmapBytes(const AM_MEDIA_TYPE& type) {
   const VideoFormatKind* kind = KindOfWholeBlock(type);
-  return kind ? FormatBytes(type).subspan(kind->BitmapHeaderOffset()) : ByteView();
+  if (!kind) return {};
+  return FormatBytes(type).subspan(kind->hasPictureAspect ? kBitmapHeaderOffset2
+                                                          : kBitmapHeaderOffset);
 }
 
 MutableByteView GetVideoBitmapBytes(AM_MEDIA_TYPE& type) {
@@ -96,6 +98,7 @@ bool IsSquarePixelVideoInfo2Header(const VIDEOINFOHEADER2& header) {
 }
 
 Ratio EnlargeToPictureAspect(Ratio size, Ratio pictureAspect) {
+  if (pictureAspect.x == 0 || pictureAspect.y == 0) return size;
   const LONG width = MulDiv(AbsoluteHeight(size.y), pictureAspect.x, pictureAspect.y);
   if (width >= size.x) return {width, size.y};
   const int64_t height = MulDiv(size.x, pictureAspect.y, pictureAspect.x);

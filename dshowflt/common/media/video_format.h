@@ -10,17 +10,15 @@
 
 inline constexpr REFERENCE_TIME kDefaultFrameDuration = 333'333;
 
-// One of the five video format types.
+inline constexpr size_t kBitmapHeaderOffset = offsetof(VIDEOINFOHEADER, bmiHeader);
+inline constexpr size_t kBitmapHeaderOffset2 = offsetof(VIDEOINFOHEADER2, bmiHeader);
+
+// One of the five video format types. All start alike, up to and including AvgTimePerFrame.
 struct VideoFormatKind {
   const GUID* formatType;
   size_t minimumSize;     // without the sequence header of the MPEG kinds
   size_t structureSize;   // as declared, with room for the first byte of that header
   bool hasPictureAspect;  // starts with a VIDEOINFOHEADER2 rather than a VIDEOINFOHEADER
-
-  size_t BitmapHeaderOffset() const {
-    return hasPictureAspect ? offsetof(VIDEOINFOHEADER2, bmiHeader)
-                            : offsetof(VIDEOINFOHEADER, bmiHeader);
-  }
 };
 
 // Null for a format type that is not video.
@@ -51,11 +49,17 @@ bool IsSquarePixelVideoInfo2(const AM_MEDIA_TYPE& type);
 bool IsSquarePixelVideoInfo2Header(const VIDEOINFOHEADER2& header);
 
 // The size grown in one direction to the shape of the picture aspect. The height keeps its sign.
+// An aspect with a term of 0 changes nothing.
 Ratio EnlargeToPictureAspect(Ratio size, Ratio pictureAspect);
 
 inline Ratio PictureAspect(const VIDEOINFOHEADER2& header) {
   return {static_cast<LONG>(header.dwPictAspectRatioX),
           static_cast<LONG>(header.dwPictAspectRatioY)};
+}
+
+inline void SetPictureAspect(VIDEOINFOHEADER2* header, Ratio aspect) {
+  header->dwPictAspectRatioX = aspect.x;
+  header->dwPictAspectRatioY = aspect.y;
 }
 
 // AvgTimePerFrame, or null when the type has none.
@@ -83,3 +87,10 @@ bool VideoInfo2ToVideoInfoHeader(MutableByteView destination, ByteView source, b
                                  bool copyTrailingBytes);
 // The extension is always copied, the masks or the colour table on request.
 bool VideoInfoToVideoInfoHeader2(MutableByteView destination, ByteView source, bool copyPalette);
+
+// Fill `destination` with the type's block as the one structure or the other, followed on request
+// by its colour table. E_INVALIDARG when the block or the destination is too short.
+HRESULT GetVideoInfoHeader(const AM_MEDIA_TYPE& type, MutableByteView destination,
+                           bool copyPalette);
+HRESULT GetVideoInfoHeader2(const AM_MEDIA_TYPE& type, MutableByteView destination,
+                            bool copyPalette);

@@ -1,12 +1,11 @@
 #include "common/byte_cursor.h"
+#include "common/media/palette.h"
 #include "common/media/video_format.h"
 #include "common/media_guids.h"
 #include "common/result.h"
 
 namespace {
 
-constexpr size_t kBitmapOffset = offsetof(VIDEOINFOHEADER, bmiHeader);
-constexpr size_t kBitmapOffset2 = offsetof(VIDEOINFOHEADER2, bmiHeader);
 constexpr size_t kMasksSize = 3 * sizeof(DWORD);
 
 // A header of the other structure with the fields that both have, and zeros in the rest.
@@ -76,6 +75,14 @@ HRESULT ReplaceStructure(CMediaType& type, const GUID& formatType, Fill fill) {
   return S_OK;
 }
 
+// Copies a block that starts with a `Header` already.
+template <class Header>
+bool CopyStructure(MutableByteView destination, const AM_MEDIA_TYPE& type, bool copyPalette) {
+  if (!StoreBlock(destination, *FormatAs<Header>(type), {})) return false;
+  return !copyPalette || !HasPaletteSpace(type) ||
+         CopyPalette(destination.subspan(offsetof(Header, bmiHeader)), GetVideoBitmapBytes(type));
+}
+
 }  // namespace
 
 bool VideoInfo2ToVideoInfoHeader(MutableByteView destination, ByteView source, bool adjustAspect,
@@ -86,7 +93,7 @@ bool VideoInfo2ToVideoInfoHeader(MutableByteView destination, ByteView source, b
   const Ratio aspect = PictureAspect(info2);
   if (adjustAspect && aspect.x != 0 && aspect.y != 0) EnlargeFrame(&info, aspect);
   const std::optional<ByteView> trailing =
-      copyTrailingBytes ? TrailingBytes(source.subspan(kBitmapOffset2)) : ByteView();
+      copyTrailingBytes ? TrailingBytes(source.subspan(kBitmapHeaderOffset2)) : ByteView();
   return trailing && StoreBlock(destination, info, *trailing);
 }
 
@@ -94,11 +101,10 @@ bool VideoInfoToVideoInfoHeader2(MutableByteView destination, ByteView source, b
   if (source.size() < sizeof(VIDEOINFOHEADER)) return false;
   auto info2 = WithSharedFields<VIDEOINFOHEADER2>(ByteCursor(source).ReadObject<VIDEOINFOHEADER>());
   BITMAPINFOHEADER& header = info2.bmiHeader;
-  info2.dwPictAspectRatioX = header.biWidth;
-  info2.dwPictAspectRatioY = AbsoluteHeight(header.biHeight);
+  SetPictureAspect(&info2, FrameSize(header));
   if (copyPalette && IsPalettized(header)) header.biClrUsed = GetPaletteEntryCount(header);
 
-  const ByteView bitmap = source.subspan(kBitmapOffset);
+  const ByteView bitmap = source.subspan(kBitmapHeaderOffset);
   const auto trailing = copyPalette ? TrailingBytes(bitmap) : GetHeaderExtension(bitmap);
   return trailing && StoreBlock(destination, info2, *trailing);
 }
@@ -147,4 +153,28 @@ HRESULT ConvertToVideoInfo2(CMediaType& type) {
     return VideoInfoToVideoInfoHeader2(block, FormatBytes(type), hasColours);
   };
   return ReplaceStructure<VIDEOINFOHEADER2>(type, FORMAT_VideoInfo2, fill);
+}
+
+HRESULT GetVideoInfoHeader(const AM_MEDIA_TYPE& type, MutableByteView destination,
+                           bool copyPalette) {
+  const VideoFormatKind* kind = FindVideoFormatKind(type.formattype);
+  if (!kind || type.formattype == FORMAT_MPEGVideo) return VFW_E_INVALID_MEDIA_TYPE;
+  const ByteView block = FormatBytes(type);
+  if (block.size() < kind->structureSize) return E_INVALIDARG;
+  const bool copied =
+      kind->hasPictureAspect
+          ? VideoInfo2ToVideoInfoHeader(destination, block, false,
+                                        copyPalette && type.formattype == FORMAT_VideoInfo2)
+          : CopyStructure<VIDEOINFOHEADER>(destination, type, copyPalette);
+  return copied ? S_OK : E_INVALIDARG;
+}
+
+HRESULT GetVideoInfoHeader2(const AM_MEDIA_TYPE& type, MutableByteView destination,
+                            bool copyPalette) {
+  if (!GetVideoBitmapInfoHeader(type)) return E_INVALIDARG;
+  const bool copied = type.formattype == FORMAT_VideoInfo
+                          ? VideoInfoToVideoInfoHeader2(destination, FormatBytes(type), copyPalette)
+                          : FindVideoFormatKind(type.formattype)->hasPictureAspect &&
+                                CopyStructure<VIDEOINFOHEADER2>(destination, type, copyPalette);
+  return copied ? S_OK : E_INVALIDARG;
 }
