@@ -1,6 +1,7 @@
 #include "common/guid_names.h"
 
 #include "common/fourcc.h"
+#include "common/guid_text.h"
 #include "common/media_guids.h"
 #include "common/text_ring.h"
 
@@ -68,8 +69,6 @@ constexpr struct {
     {&kAbsoluteTime, "Absolute time", nullptr},
 };
 
-constexpr int kRegistryFormSize = 39;
-
 const char* NameIn(std::span<const GuidText> table, const GUID& guid,
                    const char* (*otherwise)(const GUID&)) {
   for (const GuidText& entry : table) {
@@ -81,10 +80,10 @@ const char* NameIn(std::span<const GuidText> table, const GUID& guid,
 }  // namespace
 
 const char* GuidRegistryForm(const GUID& guid) {
-  thread_local TextRing<4, kRegistryFormSize> ring;
-  WCHAR wide[kRegistryFormSize];
-  StringFromGUID2(guid, wide, kRegistryFormSize);
-  return ring.Format("%S", wide);
+  thread_local TextRing<4, kGuidTextSize> ring;
+  char text[kGuidTextSize];
+  GuidToText(text, guid);
+  return ring.Format("%s", text);
 }
 
 const char* GuidName(const GUID& guid) { return NameIn(kPlainGuids, guid, GuidRegistryForm); }

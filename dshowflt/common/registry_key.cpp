@@ -10,9 +10,6 @@ namespace {
 // 255 characters of up to three bytes each, and the terminator.
 constexpr DWORD kKeyNameCapacity = 255 * 3 + 1;
 
-// HRESULT_FROM_WIN32 may be a macro that evaluates its argument more than once.
-HRESULT ToHresult(LSTATUS status) { return HRESULT_FROM_WIN32(status); }
-
 HRESULT DeleteSubKeys(HKEY parent, const char* path) {
   RegistryKey key;
   RETURN_IF_FAILED(key.Open(parent, path, KEY_ALL_ACCESS));
@@ -22,7 +19,7 @@ HRESULT DeleteSubKeys(HKEY parent, const char* path) {
     const LSTATUS status =
         RegEnumKeyExA(key.Get(), 0, name, &length, nullptr, nullptr, nullptr, nullptr);
     if (status == ERROR_NO_MORE_ITEMS) return S_OK;
-    RETURN_IF_FAILED(ToHresult(status));
+    RETURN_IF_FAILED(HresultFromStatus(status));
     RETURN_IF_FAILED(DeleteKeyRecursive(key.Get(), name));
   }
 }
@@ -31,7 +28,7 @@ HRESULT DeleteSubKeys(HKEY parent, const char* path) {
 
 HRESULT RegistryKey::Open(HKEY parent, const char* path, REGSAM access) {
   HKEY key = nullptr;
-  const HRESULT hr = ToHresult(RegOpenKeyExA(parent, path, 0, access, &key));
+  const HRESULT hr = HresultFromStatus(RegOpenKeyExA(parent, path, 0, access, &key));
   *Put() = SUCCEEDED(hr) ? key : nullptr;
   return hr;
 }
@@ -39,8 +36,8 @@ HRESULT RegistryKey::Open(HKEY parent, const char* path, REGSAM access) {
 HRESULT RegistryKey::Create(HKEY parent, const char* path, REGSAM access, bool* existed) {
   HKEY key = nullptr;
   DWORD disposition = 0;
-  const HRESULT hr = ToHresult(RegCreateKeyExA(parent, path, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                               access, nullptr, &key, &disposition));
+  const HRESULT hr = HresultFromStatus(RegCreateKeyExA(
+      parent, path, 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr, &key, &disposition));
   *Put() = SUCCEEDED(hr) ? key : nullptr;
   if (existed) *existed = disposition == REG_OPENED_EXISTING_KEY;
   return hr;
@@ -53,7 +50,7 @@ HRESULT ReadRegistryValue(HKEY key, const char* name, DWORD* type, CBuffer* data
     RETURN_IF_FAILED(data->Reserve(static_cast<int32_t>(size)));
     const LSTATUS status = RegQueryValueExA(key, name, nullptr, type, data->Data(), &size);
     if (status == ERROR_SUCCESS) data->SetUsed(static_cast<int32_t>(size));
-    if (status != ERROR_MORE_DATA) return ToHresult(status);
+    if (status != ERROR_MORE_DATA) return HresultFromStatus(status);
   }
 }
 
@@ -61,7 +58,7 @@ HRESULT ReadRegistryText(HKEY key, const char* name, CBuffer* text) {
   CBuffer data;
   DWORD type = 0;
   RETURN_IF_FAILED(ReadRegistryValue(key, name, &type, &data));
-  if (type != REG_SZ) return ToHresult(ERROR_UNSUPPORTED_TYPE);
+  if (type != REG_SZ) return HresultFromStatus(ERROR_UNSUPPORTED_TYPE);
   const ByteView bytes = data.View();
   data.SetUsed(static_cast<int32_t>(std::ranges::find(bytes, 0) - bytes.begin()));
   RETURN_IF_FAILED(data.AppendByte(0));
@@ -70,7 +67,7 @@ HRESULT ReadRegistryText(HKEY key, const char* name, CBuffer* text) {
 }
 
 HRESULT WriteRegistryValue(HKEY key, const char* name, DWORD type, ByteView data) {
-  return ToHresult(RegSetValueExA(key, name, 0, type, data.data(), data.size()));
+  return HresultFromStatus(RegSetValueExA(key, name, 0, type, data.data(), data.size()));
 }
 
 HRESULT WriteRegistryText(HKEY key, const char* name, const char* text) {
@@ -89,7 +86,7 @@ HRESULT RegDeleteKeyA2W(HKEY parent, const char* path) {
                              static_cast<int>(wide.size()))) {
       return FailureFromLastError();
     }
-    return ToHresult(RegDeleteKeyW(parent, wide.c_str()));
+    return HresultFromStatus(RegDeleteKeyW(parent, wide.c_str()));
   });
 }
 

@@ -6,6 +6,9 @@
 
 #include "common/buffer.h"
 
+// HRESULT_FROM_WIN32 may be a macro that evaluates its argument more than once.
+constexpr HRESULT HresultFromStatus(LSTATUS status) { return HRESULT_FROM_WIN32(status); }
+
 // An owned key. After a failure to open or create one it owns none.
 class RegistryKey {
  public:
