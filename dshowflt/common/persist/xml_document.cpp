@@ -9,6 +9,7 @@ namespace {
 using Node = ComPtr<IXMLDOMNode>;
 
 constexpr CLSID kDocumentClass = GuidLiteral("2933BF90-7B36-11D2-B20E-00C04F983E60");
+constexpr IID kDocumentInterface = GuidLiteral("2933BF81-7B36-11D2-B20E-00C04F983E60");
 
 constexpr struct Entity {
   WCHAR character;
@@ -80,7 +81,8 @@ bool HasName(IXMLDOMNode* node, const Bstr& key) {
 }  // namespace
 
 HRESULT CreateXMLDocument(ComPtr<IXMLDOMDocument>* document) {
-  RETURN_IF_FAILED(document->CreateInstance(kDocumentClass));
+  RETURN_IF_FAILED(CoCreateInstance(kDocumentClass, nullptr, CLSCTX_INPROC_SERVER,
+                                    kDocumentInterface, document->PutVoid()));
   (*document)->put_async(VARIANT_FALSE);
   (*document)->put_validateOnParse(VARIANT_FALSE);
   (*document)->put_resolveExternals(VARIANT_FALSE);

@@ -1,0 +1,2 @@
+// An application has this one header and none of our others, so it has to compile by itself.
+#include "vkisomux.h"
