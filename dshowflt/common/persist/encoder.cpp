@@ -3,34 +3,36 @@
 #include <algorithm>
 
 int32_t CQXEncBase::Encode(ByteView source, MutableByteView output) {
-  if (!Begin(output)) return 0;
-  Feed(source, &CQXEncBase::EncodeByte);
+  if (!Begin(&CQXEncBase::EncodeByte, output)) return 0;
+  Feed(source);
   if (!m_rejected) FinishEncode();
   return End();
 }
 
 int32_t CQXEncBase::Decode(ByteView text, MutableByteView output) {
-  if (!Begin(output)) return 0;
-  Feed(text, &CQXEncBase::DecodeByte);
+  if (!Begin(&CQXEncBase::DecodeByte, output)) return 0;
+  Feed(text);
   return End();
 }
 
-bool CQXEncBase::Begin(MutableByteView output) {
+bool CQXEncBase::Begin(Step step, MutableByteView output) {
   m_ownsOutput = output.data() == nullptr;
-  if (!m_ownsOutput && !m_rejected) Reset();
+  const bool continues = m_ownsOutput && step == m_step;
+  if (!continues && !m_rejected) Reset();
+  m_step = step;
   if (!PrepareOutput(&output)) {
     m_cutShort = true;
     return false;
   }
   m_output = output.first(std::min<size_t>(output.size(), INT32_MAX));
-  m_position = m_ownsOutput ? m_resumePosition : 0;
+  m_position = m_ownsOutput ? std::min(m_resumePosition, Used()) : 0;
   return true;
 }
 
-void CQXEncBase::Feed(ByteView input, Step step) {
+void CQXEncBase::Feed(ByteView input) {
   for (const uint8_t byte : input) {
     if (m_rejected || m_cutShort) break;
-    (this->*step)(byte);
+    (this->*m_step)(byte);
   }
   if (m_ownsOutput) m_resumePosition = m_position;
 }

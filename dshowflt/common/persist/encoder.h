@@ -7,6 +7,7 @@
 // A call with an output is complete in itself, and stops without complaint when the output is full.
 // Calls without one collect in the encoder's own buffer, which grows as needed: the input may then
 // come in pieces, and the answer counts everything since the last GetEncoded or GetDecoded.
+// A change between encoding and decoding starts afresh.
 class CQXEncBase : public CBuffer {
  public:
   virtual int32_t Encode(ByteView source, MutableByteView output = {});
@@ -52,11 +53,12 @@ class CQXEncBase : public CBuffer {
   using Step = void (CQXEncBase::*)(uint8_t);
   using Operation = int32_t (CQXEncBase::*)(ByteView, MutableByteView);
 
-  bool Begin(MutableByteView output);
-  void Feed(ByteView input, Step step);
+  bool Begin(Step step, MutableByteView output);
+  void Feed(ByteView input);
   int32_t End();
   int32_t RunOnUtf8(Operation operation, WideStringView text, MutableByteView output);
 
+  Step m_step = nullptr;
   MutableByteView m_output;
   bool m_ownsOutput = false;
   int32_t m_position = 0;

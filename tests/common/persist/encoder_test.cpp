@@ -116,6 +116,13 @@ TEST(Encoders, CollectPiecesInTheirOwnBuffer) {
   ExpectPiecesToEqualTheWhole<CQXQPEncoder>(source);
 }
 
+TEST(Encoders, StartAfreshWhenTheDirectionChanges) {
+  CQXQPEncoder encoder;
+  encoder.Decode(BytesOfText("x" + Repeat(100, ' ')));
+  encoder.Encode(BytesOfText("y"));
+  EXPECT_EQ(ToText(encoder.View()), "y\n");
+}
+
 TEST(Encoders, TakeWideTextAsUtf8) {
   CQXQPEncoder encoder;
   encoder.EncodeWideText(OLESTR("\u00E9"));

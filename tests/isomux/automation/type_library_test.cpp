@@ -107,7 +107,7 @@ TEST(TypeLibrary, ListsItsTypesUnderTheIdentifiersOfThePublicHeader) {
       {L"IsoMux_APILEVEL", GUID_NULL},   {L"IVKIsoMux1", IID_IVKIsoMux1},
       {L"IVKIsoMux2", IID_IVKIsoMux2},   {L"IVKIsoMux3", IID_IVKIsoMux3},
       {L"IVKIsoMux", IID_IVKIsoMux},     {L"VKIsoMux", CLSID_VKIsoMux},
-      {L"IVKMCommon", IID_IVKMCommon},   {L"IVKMCommon1", IID_IVKMCommon1}};
+      {L"IVKMCommon1", IID_IVKMCommon1}, {L"IVKMCommon", IID_IVKMCommon}};
   ComPtr<ITypeInfo> info;
   ComPtr<ITypeLib> library;
   UINT index = 0;
