@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "common/byte_cursor.h"
 #include "common/fourcc.h"
@@ -71,17 +72,19 @@ class FrameRewriter {
 
   // Whether the output is to stand in for the frame.
   bool Rewritten() const { return m_rewritten; }
-  // Nothing for a frame without 'AVI1' fields.
-  std::optional<uint8_t> FirstPolarity() const { return m_firstPolarity; }
+  bool HasAvi1Fields() const { return m_firstPolarity != 0; }
+  bool OddFieldFirst() const { return m_firstPolarity == 1; }
 
  private:
   struct Field {
     size_t inputStart = 0;
     size_t outputStart = 0;
-    std::optional<Avi1Marker> avi1;
+    Avi1Marker avi1{};  // zeros when it has none
     bool hasMjpgSegment = false;
+    bool hasDqt = false;
+    bool hasDht = false;
     // From the start of the field in the output.
-    std::optional<size_t> dqt, dht, sof;
+    size_t dqt = 0, dht = 0, sof = 0;
   };
 
   size_t FieldOffset() const { return m_output.size() - m_field.outputStart; }
@@ -96,7 +99,7 @@ class FrameRewriter {
   ByteCursor m_input;
   std::vector<uint8_t>& m_output;
   Field m_field;
-  std::optional<uint8_t> m_firstPolarity;
+  uint8_t m_firstPolarity = 0;
   bool m_rewritten = false;
 };
 
@@ -107,14 +110,14 @@ HRESULT FrameRewriter::Run() {
       if (avi1->paddedSize > m_frame.size() || avi1->paddedSize < segment->size) {
         return QXMM_E_INVALID_DATA;
       }
-      if (!m_firstPolarity) m_firstPolarity = avi1->polarity;
-      m_field.avi1 = avi1;
+      if (!HasAvi1Fields()) m_firstPolarity = avi1->polarity;
+      m_field.avi1 = *avi1;
       m_input.Skip(segment->size);
     } else if (segment->size > m_input.Remaining()) {
       break;
     } else if (segment->marker != kSos) {
       CopySegment(*segment);
-    } else if (m_field.dht && !m_firstPolarity) {
+    } else if (m_field.hasDht && !HasAvi1Fields()) {
       break;  // a whole image already, which needs no copy
     } else {
       FinishField(*segment);
@@ -125,8 +128,8 @@ HRESULT FrameRewriter::Run() {
 
 void FrameRewriter::CopySegment(const Segment& segment) {
   const ByteView bytes = m_input.ReadBytes(segment.size);
-  if (segment.marker == kDqt && !m_field.dqt) m_field.dqt = FieldOffset();
-  if (segment.marker == kDht && !m_field.dht) m_field.dht = FieldOffset();
+  if (segment.marker == kDqt && !std::exchange(m_field.hasDqt, true)) m_field.dqt = FieldOffset();
+  if (segment.marker == kDht && !std::exchange(m_field.hasDht, true)) m_field.dht = FieldOffset();
   if (segment.marker == kSof0) m_field.sof = FieldOffset();
   if (segment.marker == kApp1 && IsMjpgSegment(bytes)) m_field.hasMjpgSegment = true;
   Write(bytes);
@@ -136,19 +139,17 @@ void FrameRewriter::CopySegment(const Segment& segment) {
 // frame, so that none of the picture is lost.
 size_t FrameRewriter::ScanSize(const Segment& scanHeader) const {
   const size_t headersSize = m_input.Position() - m_field.inputStart;
-  if (!m_field.avi1 || m_field.avi1->paddedSize < headersSize + scanHeader.size) {
-    return m_input.Remaining();
-  }
-  return std::min(m_field.avi1->paddedSize - headersSize, m_input.Remaining());
+  if (m_field.avi1.paddedSize < headersSize + scanHeader.size) return m_input.Remaining();
+  return std::min(m_field.avi1.paddedSize - headersSize, m_input.Remaining());
 }
 
 void FrameRewriter::FinishField(const Segment& scanHeader) {
-  if (!m_field.dht) {
+  if (!m_field.hasDht) {
     m_field.dht = FieldOffset();
     Write(kDefaultHuffmanSegment);
   }
   const size_t scanSize = ScanSize(scanHeader);
-  if (m_firstPolarity && !m_field.hasMjpgSegment) InsertMjpgSegment(scanHeader, scanSize);
+  if (HasAvi1Fields() && !m_field.hasMjpgSegment) InsertMjpgSegment(scanHeader, scanSize);
   Write(m_input.ReadBytes(scanSize));
 
   m_rewritten = true;
@@ -159,7 +160,7 @@ void FrameRewriter::FinishField(const Segment& scanHeader) {
 
 void FrameRewriter::InsertMjpgSegment(const Segment& scanHeader, size_t scanSize) {
   const size_t headersSize = m_input.Position() - m_field.inputStart;
-  const size_t unpaddedSize = m_field.avi1 ? m_field.avi1->unpaddedSize : 0;
+  const size_t unpaddedSize = m_field.avi1.unpaddedSize;
   const size_t unpaddedScanSize = unpaddedSize >= headersSize + scanHeader.size
                                       ? std::min(unpaddedSize - headersSize, scanSize)
                                       : scanSize;
@@ -172,9 +173,9 @@ void FrameRewriter::InsertMjpgSegment(const Segment& scanHeader, size_t scanSize
       scanOffset + unpaddedScanSize,
       scanOffset + scanSize,
       isFirstField ? scanOffset + scanSize : 0,  // where the next field starts
-      kMjpgSegmentSize + m_field.dqt.value_or(0),
-      kMjpgSegmentSize + m_field.dht.value_or(0),
-      kMjpgSegmentSize + m_field.sof.value_or(0),
+      kMjpgSegmentSize + m_field.dqt,
+      kMjpgSegmentSize + m_field.dht,
+      kMjpgSegmentSize + m_field.sof,
       scanOffset,
       scanOffset + scanHeader.size};
 
@@ -189,9 +190,9 @@ void FrameRewriter::InsertMjpgSegment(const Segment& scanHeader, size_t scanSize
 HRESULT CJPEGConverter::Convert(ByteView in, ByteView* out) {
   FrameRewriter rewriter(in, &m_output);
   RETURN_IF_FAILED(CatchOutOfMemory([&] { return rewriter.Run(); }));
-  if (const std::optional<uint8_t> polarity = rewriter.FirstPolarity()) {
+  if (rewriter.HasAvi1Fields()) {
     m_avi1Seen = true;
-    m_oddFieldFirst = *polarity == 1;
+    m_oddFieldFirst = rewriter.OddFieldFirst();
   }
   *out = rewriter.Rewritten() ? ByteView(m_output) : in;
   return S_OK;
