@@ -4,25 +4,25 @@
 #include "common/media/media_type.h"
 
 // The format block is cut or padded to `size`.
+inline CMediaType TypeWithFormat(const GUID& majorType, const GUID& formatType, ByteView format,
+                                 size_t size) {
+  CMediaType type;
+  type.SetType(majorType);
+  type.SetFormatType(formatType);
+  type.SetFormat(format);
+  type.ReallocFormatBuffer(size);
+  return type;
+}
+
 inline CMediaType AudioAtRate(DWORD bytesPerSecond, size_t size = sizeof(WAVEFORMATEX)) {
   WAVEFORMATEX format{};
   format.nAvgBytesPerSec = bytesPerSecond;
-  CMediaType type;
-  type.SetType(MEDIATYPE_Audio);
-  type.SetFormatType(FORMAT_WaveFormatEx);
-  type.SetFormat(BytesOfObject(format));
-  type.ReallocFormatBuffer(size);
-  return type;
+  return TypeWithFormat(MEDIATYPE_Audio, FORMAT_WaveFormatEx, BytesOfObject(format), size);
 }
 
 inline CMediaType VideoAtRate(DWORD bitsPerSecond, const GUID& formatType = FORMAT_VideoInfo,
                               size_t size = sizeof(MPEG2VIDEOINFO)) {
   VIDEOINFOHEADER format{};
   format.dwBitRate = bitsPerSecond;
-  CMediaType type;
-  type.SetType(MEDIATYPE_Video);
-  type.SetFormatType(formatType);
-  type.SetFormat(BytesOfObject(format));
-  type.ReallocFormatBuffer(size);
-  return type;
+  return TypeWithFormat(MEDIATYPE_Video, formatType, BytesOfObject(format), size);
 }
