@@ -188,13 +188,16 @@ TEST(Connection, RunningOutOfMemoryIsReportedAndLeavesNoHalfConnection) {
     HRESULT hr;
     {
       const AllocationFault fault(index);
-      hr = graph.Connect(source.Get(), sink.Get());
-      if (SUCCEEDED(hr)) hr = graph.Run();
+      hr = source->Output()->Connect(sink->Input(), nullptr);
+      if (SUCCEEDED(hr)) hr = sink->Pause();
+      if (SUCCEEDED(hr)) hr = source->Pause();
       struck = fault.Struck();
     }
     EXPECT_TRUE(hr == S_OK || (struck && hr == E_OUTOFMEMORY)) << hr;
     EXPECT_EQ(source->Output()->IsConnected(), sink->Input()->IsConnected());
     EXPECT_EQ(source->Send(Hex("01")) == S_OK, hr == S_OK);
+    EXPECT_EQ(sink->Stop(), S_OK);
+    EXPECT_EQ(source->Stop(), S_OK);
   }
   EXPECT_EQ(CUnknown::LiveObjects(), objects);
 }

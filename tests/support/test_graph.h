@@ -22,6 +22,8 @@ using GraphEventList = std::vector<GraphEvent>;
 ComPtr<IPin> FreePin(IBaseFilter* filter, PIN_DIRECTION direction);
 
 // What answers no HRESULT is beyond the reach of an AllocationFault, and throws when it fails.
+// The rest is within its reach, which Wine's graph may not survive: a test that fails allocations
+// there connects the pins and starts the filters itself.
 class TestGraph {
  public:
   TestGraph();
