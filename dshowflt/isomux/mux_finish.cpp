@@ -26,8 +26,7 @@ HRESULT CMux::WriteRemainingSamples() {
     RETURN_IF_FAILED(m_writer->LeaveSamplesForStream());
   }
   RETURN_IF_FAILED(m_writer->WritePendingHeader(*m_movie));
-  // The scheduler gives up for the moment when HoldQueue has dropped all of a queue.
-  while (PickNextQueue(/*flushing=*/true)) RETURN_IF_FAILED(WriteQueuedSamples(/*flushing=*/true));
+  RETURN_IF_FAILED(WriteQueuedSamples(/*flushing=*/true));
   for (const auto& input : m_subtitles.RemovedStreams()) {
     while (const auto node = input->Queue().PopHead()) {
       RETURN_IF_FAILED(OnDeq(input.get(), node.get()));
