@@ -6,21 +6,21 @@
 // The caller's description of what it wants. Only the method that names the service is ever called;
 // the others hold their places.
 struct IServiceRequest : IUnknown {
-  virtual void STDMETHODCALLTYPE Slot3() = 0;
-  virtual void STDMETHODCALLTYPE Slot4() = 0;
-  virtual void STDMETHODCALLTYPE Slot5() = 0;
-  virtual void STDMETHODCALLTYPE Slot6() = 0;
-  virtual void STDMETHODCALLTYPE Slot7() = 0;
-  virtual void STDMETHODCALLTYPE Slot8() = 0;
-  virtual void STDMETHODCALLTYPE Slot9() = 0;
-  virtual void STDMETHODCALLTYPE Slot10() = 0;
-  virtual void STDMETHODCALLTYPE Slot11() = 0;
-  virtual void STDMETHODCALLTYPE Slot12() = 0;
-  virtual void STDMETHODCALLTYPE Slot13() = 0;
-  virtual void STDMETHODCALLTYPE Slot14() = 0;
-  virtual void STDMETHODCALLTYPE Slot15() = 0;
-  virtual void STDMETHODCALLTYPE Slot16() = 0;
-  virtual void STDMETHODCALLTYPE Slot17() = 0;
+  virtual void STDMETHODCALLTYPE Slot3() {}
+  virtual void STDMETHODCALLTYPE Slot4() {}
+  virtual void STDMETHODCALLTYPE Slot5() {}
+  virtual void STDMETHODCALLTYPE Slot6() {}
+  virtual void STDMETHODCALLTYPE Slot7() {}
+  virtual void STDMETHODCALLTYPE Slot8() {}
+  virtual void STDMETHODCALLTYPE Slot9() {}
+  virtual void STDMETHODCALLTYPE Slot10() {}
+  virtual void STDMETHODCALLTYPE Slot11() {}
+  virtual void STDMETHODCALLTYPE Slot12() {}
+  virtual void STDMETHODCALLTYPE Slot13() {}
+  virtual void STDMETHODCALLTYPE Slot14() {}
+  virtual void STDMETHODCALLTYPE Slot15() {}
+  virtual void STDMETHODCALLTYPE Slot16() {}
+  virtual void STDMETHODCALLTYPE Slot17() {}
   virtual HRESULT STDMETHODCALLTYPE GetServiceId(GUID* service) = 0;
 };
 

@@ -43,7 +43,7 @@ class TestSink::File {
     calls.push_back({kind, at, size ? *size : 0});
     const size_t index = m_operations++;
     if (index < fault.first || index > fault.last) return S_OK;
-    if (FAILED(fault.failure)) {
+    if (fault.failure != S_OK) {
       fault.struck = true;
     } else if ((kind == SinkCall::kRead || kind == SinkCall::kWrite) && *size > 0) {
       fault.struck = true;
@@ -54,7 +54,7 @@ class TestSink::File {
 
   HRESULT Write(SinkCall::Kind kind, uint64_t at, const void* bytes, ULONG size, ULONG* written) {
     if (written) *written = 0;
-    RETURN_IF_FAILED(Begin(kind, at, &size));
+    if (const HRESULT hr = Begin(kind, at, &size); hr != S_OK) return hr;
     if (at > kLargestFile) return STG_E_MEDIUMFULL;
     if (size > 0) {
       contents.resize(std::max<size_t>(contents.size(), at + size));
