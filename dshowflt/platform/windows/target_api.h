@@ -11,6 +11,11 @@
 
 // The toolchain has no __uuidof for these.
 template <>
+inline const GUID& InterfaceId<IDvdInfo2>() {
+  return IID_IDvdInfo2;
+}
+
+template <>
 inline const GUID& InterfaceId<IMediaEvent>() {
   return IID_IMediaEvent;
 }
