@@ -45,7 +45,8 @@ HRESULT CMux::TakeSample(CBaseMuxInputPin& pin, IMediaSample* sample) {
   }
 
   // With room for all its bytes, a sample becomes exactly one node.
-  const HRESULT queued = pin.Queue().QueueSample(sample, 0, bytes, bytes.size(), type);
+  const HRESULT queued =
+      pin.Queue().QueueSample(sample, 0, bytes, bytes.size(), static_cast<uint32_t>(type));
   RETURN_IF_FAILED(queued);
   if (queued == QXMM_S_LOW_MEMORY_MODE) {
     TRACE("\nQueueSample(%d, %s) failed QXMM_S_LOW_MEMORY_MODE. Dumping samples to disk",

@@ -34,7 +34,7 @@ HRESULT CSampleProcessors::CreateSampleProcessors(uint32_t videoCode, const AM_M
 
 PictureType CSampleProcessors::GetSamplePictureType(ByteView sample) {
   if (m_videoCode == FourCC("mp4v")) return GetMpeg4VisualPictureType(sample);
-  if (!m_parser) return kPictureUnknown;
+  if (!m_parser) return PictureType::Unknown;
   m_parser->Reset();
   return m_parser->GetPictureType(sample);
 }

@@ -16,7 +16,7 @@ struct TrackSample {
   REFERENCE_TIME duration = 0;
   uint32_t size = 0;
   bool isSyncPoint = true;
-  PictureType pictureType = kPictureUnknown;
+  PictureType pictureType = PictureType::Unknown;
 };
 
 // Which tables a track has beyond those that all have, and what they count.

@@ -72,11 +72,11 @@ HRESULT ReadAudioFormat(const AM_MEDIA_TYPE& type, TrackFormat* format) {
 // Brings the parameter sets into the box that the sample entry needs.
 HRESULT ConvertToIsoForm(CMediaType& type) {
   if (type.subtype == FourccSubtype(FourCC("AVC1")) && type.formattype == FORMAT_MPEG2Video) {
-    return ConvertH264MediaType(&type, H264Form::kAvc1);
+    return ConvertH264MediaType(&type, H264Form::Avc1);
   }
   if (!IsH265Subtype(type.subtype)) return S_OK;
-  return ConvertH265MediaType(
-      &type, IsHev1Subtype(type.subtype) ? H265Form::kIsoHev1 : H265Form::kIsoHvc1);
+  return ConvertH265MediaType(&type,
+                              IsHev1Subtype(type.subtype) ? H265Form::IsoHev1 : H265Form::IsoHvc1);
 }
 
 uint32_t GetVideoBitRate(const AM_MEDIA_TYPE& type) {

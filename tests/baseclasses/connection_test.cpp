@@ -86,7 +86,8 @@ struct Pair {
 };
 
 TEST(Connection, AgreesOnTheBestTypeOrLeavesBothPinsFree) {
-  enum Request { kAny, kPartial, kExact };
+  enum class Request { Any, Partial, Exact };
+  using enum Request;
   const struct {
     const char* what;
     Taste out, in;
@@ -94,21 +95,21 @@ TEST(Connection, AgreesOnTheBestTypeOrLeavesBothPinsFree) {
     HRESULT result;
     char agreed = 0;
   } cases[] = {
-      {"the receiver's come first", {"ab", "abc"}, {"dcb", "abc"}, kAny, S_OK, 'c'},
-      {"then its own", {"abc", "abc"}, {"d", "bcd"}, kAny, S_OK, 'b'},
-      {"a partial type narrows", {"ab", "ab"}, {"a", "ab"}, kPartial, S_OK, 'b'},
-      {"a complete one needs no proposal", {"a", "ab"}, {"a", "ab"}, kExact, S_OK, 'b'},
-      {"and has no fallback", {"a", "ab"}, {"a", "a"}, kExact, VFW_E_TYPE_NOT_ACCEPTED},
-      {"nothing in common", {"a", "a"}, {"b", "b"}, kAny, VFW_E_NO_ACCEPTABLE_TYPES},
-      {"the input fails late", {"ab", "ab"}, {"", "a", E_ABORT}, kAny, E_ABORT},
-      {"the output fails late", {"", "a", E_ABORT}, {"a", "a"}, kAny, E_ABORT},
+      {"the receiver's come first", {"ab", "abc"}, {"dcb", "abc"}, Any, S_OK, 'c'},
+      {"then its own", {"abc", "abc"}, {"d", "bcd"}, Any, S_OK, 'b'},
+      {"a partial type narrows", {"ab", "ab"}, {"a", "ab"}, Partial, S_OK, 'b'},
+      {"a complete one needs no proposal", {"a", "ab"}, {"a", "ab"}, Exact, S_OK, 'b'},
+      {"and has no fallback", {"a", "ab"}, {"a", "a"}, Exact, VFW_E_TYPE_NOT_ACCEPTED},
+      {"nothing in common", {"a", "a"}, {"b", "b"}, Any, VFW_E_NO_ACCEPTABLE_TYPES},
+      {"the input fails late", {"ab", "ab"}, {"", "a", E_ABORT}, Any, E_ABORT},
+      {"the output fails late", {"", "a", E_ABORT}, {"a", "a"}, Any, E_ABORT},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Pair pair(c.out, c.in);
     CMediaType wanted = TypeOf('b');
-    if (c.request == kPartial) wanted.SetFormatType(GUID_NULL);
-    EXPECT_EQ(pair.graph.Connect(&pair.out, &pair.in, c.request == kAny ? nullptr : &wanted),
+    if (c.request == Partial) wanted.SetFormatType(GUID_NULL);
+    EXPECT_EQ(pair.graph.Connect(&pair.out, &pair.in, c.request == Any ? nullptr : &wanted),
               c.result);
 
     const bool connected = c.result == S_OK;

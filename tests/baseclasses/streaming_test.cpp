@@ -21,9 +21,9 @@ TEST(Streaming, SamplesArriveAndTheEndOfAllRenderersIsOneEvent) {
     ASSERT_EQ(stream.graph.Stop(), S_OK);
 
     EXPECT_EQ(ToText(stream.sink->Contents()), "headtail");
-    EXPECT_EQ(stream.sink->Calls(),
-              (std::vector<SinkCall>{
-                  {SinkCall::kSample, 4, 4}, {SinkCall::kSample, 0, 4}, {SinkCall::kEndOfStream}}));
+    EXPECT_EQ(stream.sink->Calls(), (std::vector<SinkCall>{{SinkCall::Kind::Sample, 4, 4},
+                                                           {SinkCall::Kind::Sample, 0, 4},
+                                                           {SinkCall::Kind::EndOfStream}}));
   }
 }
 

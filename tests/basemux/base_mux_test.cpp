@@ -163,7 +163,7 @@ TEST_F(BaseMux, FinishesOnceWhenTheLastInputEnds) {
   mux->GetInputPin(2)->EndOfStream();  // not connected
   graph.Stop();
   EXPECT_EQ(mux->hooks, (Names{"start", "end", "stop"}));
-  EXPECT_EQ(sink->Calls(SinkCall::kEndOfStream).size(), 1u);
+  EXPECT_EQ(sink->Calls(SinkCall::Kind::EndOfStream).size(), 1u);
 }
 
 TEST_F(BaseMux, StopFinishesTheOutputAndTheNextRunStartsAfresh) {

@@ -35,8 +35,8 @@ TEST_P(Layout, DeliversSamplesEndToEndAndThenOneEndOfStream) {
   uint64_t position = 0;
   int ends = 0;
   for (const SinkCall& call : recording.sink->Calls()) {
-    if (call.kind == SinkCall::kEndOfStream) ++ends;
-    if (call.kind != SinkCall::kSample) continue;
+    if (call.kind == SinkCall::Kind::EndOfStream) ++ends;
+    if (call.kind != SinkCall::Kind::Sample) continue;
     EXPECT_EQ(ends, 0);
     EXPECT_EQ(call.position, std::exchange(position, position + call.size));
   }
@@ -83,7 +83,7 @@ TEST(DirectLayouts, CutOffWhatTheFileHeldBeforeAndCommit) {
     Recording recording(layout, {.initialContents = Bytes(100'000, 0xEE)});
     recording.AddInput(PlainVideo(kSecond));
     EXPECT_LT(recording.Record().bytes.size(), 10'000u);
-    EXPECT_EQ(recording.sink->Calls().back().kind, SinkCall::kCommit);
+    EXPECT_EQ(recording.sink->Calls().back().kind, SinkCall::Kind::Commit);
   }
 }
 

@@ -7,7 +7,8 @@
 std::ostream& operator<<(std::ostream& out, const SinkCall& call) {
   constexpr const char* kNames[] = {"sample",   "seek",   "read",         "write",
                                     "set size", "commit", "end of stream"};
-  return out << kNames[call.kind] << " at " << call.position << " of " << call.size;
+  return out << kNames[static_cast<int>(call.kind)] << " at " << call.position << " of "
+             << call.size;
 }
 
 // The bytes, the one position that samples and the stream share, and the record of calls.
@@ -45,7 +46,7 @@ class TestSink::File {
     if (index < fault.first || index > fault.last) return S_OK;
     if (fault.failure != S_OK) {
       fault.struck = true;
-    } else if ((kind == SinkCall::kRead || kind == SinkCall::kWrite) && *size > 0) {
+    } else if ((kind == SinkCall::Kind::Read || kind == SinkCall::Kind::Write) && *size > 0) {
       fault.struck = true;
       *size /= 2;
     }
@@ -67,7 +68,7 @@ class TestSink::File {
 
   HRESULT Read(void* bytes, ULONG size, ULONG* read) {
     if (read) *read = 0;
-    RETURN_IF_FAILED(Begin(SinkCall::kRead, position, &size));
+    RETURN_IF_FAILED(Begin(SinkCall::Kind::Read, position, &size));
     const size_t start = std::min<uint64_t>(position, contents.size());
     size = std::min<size_t>(size, contents.size() - start);
     std::copy_n(contents.begin() + start, size, static_cast<BYTE*>(bytes));
@@ -80,7 +81,7 @@ class TestSink::File {
     const uint64_t bases[] = {0, position, contents.size()};
     if (origin >= std::size(bases)) return STG_E_INVALIDFUNCTION;
     const uint64_t target = bases[origin] + move;
-    RETURN_IF_FAILED(Begin(SinkCall::kSeek, target));
+    RETURN_IF_FAILED(Begin(SinkCall::Kind::Seek, target));
     if (target > INT64_MAX) return STG_E_INVALIDFUNCTION;
     position = target;
     if (reached) reached->QuadPart = position;
@@ -141,12 +142,12 @@ class TestSink::Pin final : public CBaseInputPin, public IStream {
     const bool isPlaced = CurrentMediaType().majortype == MEDIATYPE_Stream &&
                           SUCCEEDED(sample->GetTime(&start, &stop));
     const File::Access file = OpenFile();
-    return file->Write(SinkCall::kSample, isPlaced ? start : file->position, bytes,
+    return file->Write(SinkCall::Kind::Sample, isPlaced ? start : file->position, bytes,
                        sample->GetActualDataLength(), nullptr);
   }
 
   STDMETHODIMP EndOfStream() override {
-    OpenFile()->calls.push_back({SinkCall::kEndOfStream});
+    OpenFile()->calls.push_back({SinkCall::Kind::EndOfStream});
     m_sink.m_completionDue = true;
     m_sink.CompleteWhenRunning();
     return S_OK;
@@ -158,7 +159,7 @@ class TestSink::Pin final : public CBaseInputPin, public IStream {
 
   STDMETHODIMP Write(const void* bytes, ULONG count, ULONG* written) override {
     const File::Access file = OpenFile();
-    return file->Write(SinkCall::kWrite, file->position, bytes, count, written);
+    return file->Write(SinkCall::Kind::Write, file->position, bytes, count, written);
   }
 
   STDMETHODIMP Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* position) override {
@@ -167,12 +168,12 @@ class TestSink::Pin final : public CBaseInputPin, public IStream {
 
   STDMETHODIMP SetSize(ULARGE_INTEGER size) override {
     const File::Access file = OpenFile();
-    RETURN_IF_FAILED(file->Begin(SinkCall::kSetSize, size.QuadPart));
+    RETURN_IF_FAILED(file->Begin(SinkCall::Kind::SetSize, size.QuadPart));
     return m_options.hasSetSizeAndCommit ? file->Resize(size.QuadPart) : E_NOTIMPL;
   }
 
   STDMETHODIMP Commit(DWORD) override {
-    RETURN_IF_FAILED(OpenFile()->Begin(SinkCall::kCommit, 0));
+    RETURN_IF_FAILED(OpenFile()->Begin(SinkCall::Kind::Commit, 0));
     return m_options.hasSetSizeAndCommit ? S_OK : E_NOTIMPL;
   }
 

@@ -25,10 +25,10 @@ struct SinkOptions {
 
 // Something that the sink was asked to do, whether or not it then failed.
 struct SinkCall {
-  enum Kind { kSample, kSeek, kRead, kWrite, kSetSize, kCommit, kEndOfStream };
+  enum class Kind { Sample, Seek, Read, Write, SetSize, Commit, EndOfStream };
 
   Kind kind;
-  uint64_t position = 0;  // for kSeek the new position, for kSetSize the new size
+  uint64_t position = 0;  // for Seek the new position, for SetSize the new size
   size_t size = 0;
 
   bool operator==(const SinkCall&) const = default;

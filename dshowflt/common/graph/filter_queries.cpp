@@ -18,10 +18,10 @@ constexpr struct {
   CLSID clsid;
   RendererKind kind;
 } kRenderers[] = {
-    {GuidLiteral("B87BEB7B-8D29-423F-AE4D-6582C10175AC"), kVideoMixingRenderer7},
-    {GuidLiteral("FA10746C-9B63-4B6C-BC49-FC300EA5F256"), kEnhancedVideoRenderer},
-    {GuidLiteral("CD8743A1-3736-11D0-9E69-00C04FD7C15B"), kOverlayMixer},
-    {GuidLiteral("70E102B0-5556-11CE-97C0-00AA0055595A"), kPlainVideoRenderer},
+    {GuidLiteral("B87BEB7B-8D29-423F-AE4D-6582C10175AC"), RendererKind::VideoMixing7},
+    {GuidLiteral("FA10746C-9B63-4B6C-BC49-FC300EA5F256"), RendererKind::Enhanced},
+    {GuidLiteral("CD8743A1-3736-11D0-9E69-00C04FD7C15B"), RendererKind::OverlayMixer},
+    {GuidLiteral("70E102B0-5556-11CE-97C0-00AA0055595A"), RendererKind::Plain},
 };
 
 bool GetOwnName(IBaseFilter* filter, std::span<char> out) {
@@ -80,11 +80,11 @@ bool GraphHasFamilyFilter(IFilterGraph* graph) {
 
 RendererKind VideoRendererKind(IPin* pin) {
   CLSID clsid;
-  if (FAILED(GetPinFilterClsid(pin, &clsid))) return kNoVideoRenderer;
+  if (FAILED(GetPinFilterClsid(pin, &clsid))) return RendererKind::None;
   for (const auto& renderer : kRenderers) {
     if (renderer.clsid == clsid) return renderer.kind;
   }
-  return kNoVideoRenderer;
+  return RendererKind::None;
 }
 
 void GetFilterDisplayName(IBaseFilter* filter, std::span<char> out) {

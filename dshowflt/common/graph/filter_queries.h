@@ -19,13 +19,7 @@ bool IsPinOfFilterNamed(IPin* pin, const WCHAR* name);
 bool GraphHasFilterClass(IFilterGraph* graph, const CLSID& clsid);
 bool GraphHasFamilyFilter(IFilterGraph* graph);
 
-enum RendererKind {
-  kNoVideoRenderer,
-  kVideoMixingRenderer7,
-  kEnhancedVideoRenderer,
-  kOverlayMixer,
-  kPlainVideoRenderer
-};
+enum class RendererKind { None, VideoMixing7, Enhanced, OverlayMixer, Plain };
 RendererKind VideoRendererKind(IPin* pin);
 
 // The name that the filter gives itself, else that of its class, else the one it has in its graph,

@@ -62,8 +62,8 @@ bool Matches(const FourccRule& rule, const AM_MEDIA_TYPE& type, const BITMAPINFO
 }
 
 bool IsChosen(const GUID& formatType, VideoFormatChoice choice) {
-  if (formatType == FORMAT_VideoInfo) return choice != VideoFormatChoice::kVideoInfo2;
-  return formatType == FORMAT_VideoInfo2 && choice != VideoFormatChoice::kVideoInfo;
+  if (formatType == FORMAT_VideoInfo) return choice != VideoFormatChoice::VideoInfo2;
+  return formatType == FORMAT_VideoInfo2 && choice != VideoFormatChoice::VideoInfo;
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ inline constexpr uint32_t kAcceptYuyv = 0x0800;
 inline constexpr uint32_t kAcceptIyu2 = 0x1000;
 inline constexpr uint32_t kAcceptAllUncompressed = 0x1FFF;
 
-enum class VideoFormatChoice { kVideoInfo, kVideoInfo2, kEither };
+enum class VideoFormatChoice { VideoInfo, VideoInfo2, Either };
 
 // S_OK or VFW_E_TYPE_NOT_ACCEPTED; VFW_E_INVALID_MEDIA_TYPE for a block without a bitmap header.
 HRESULT CheckUncompressedVideoType(const AM_MEDIA_TYPE& type, uint32_t accepted,

@@ -23,9 +23,9 @@ HRESULT FindUpstreamInterface(IPin* pin, LONG* degrees) {
 
 StreamKind PinStreamKind(IPin* pin) {
   CMediaType type;
-  if (!pin || FAILED(pin->ConnectionMediaType(&type))) return kNoStream;
-  if (type.majortype == MEDIATYPE_Video) return kVideoStream;
-  return type.majortype == MEDIATYPE_Audio ? kAudioStream : kOtherStream;
+  if (!pin || FAILED(pin->ConnectionMediaType(&type))) return StreamKind::None;
+  if (type.majortype == MEDIATYPE_Video) return StreamKind::Video;
+  return type.majortype == MEDIATYPE_Audio ? StreamKind::Audio : StreamKind::Other;
 }
 
 HRESULT GetPinFrameRate(IPin* pin, double* rate) {
@@ -45,7 +45,7 @@ HRESULT GetUpstreamFrameRate(IBaseFilter* filter, double* rate) {
   RETURN_IF_FAILED(filter->EnumPins(pins.Put()));
   HRESULT hr = S_FALSE;
   while (const ComPtr<IPin> pin = NextPin(pins.Get())) {
-    if (!HasDirection(pin.Get(), PINDIR_INPUT) || PinStreamKind(pin.Get()) != kVideoStream)
+    if (!HasDirection(pin.Get(), PINDIR_INPUT) || PinStreamKind(pin.Get()) != StreamKind::Video)
       continue;
     hr = GetPinFrameRate(pin.Get(), rate);
     if (hr == S_OK) break;

@@ -13,7 +13,7 @@ DEFINE_INTERFACE_ID(IVideoRotation, "EF4E6D1C-32A2-4946-AB2D-6A1986B25DCC")
 // answers.
 HRESULT FindUpstreamInterface(IPin* pin, LONG* degrees);
 
-enum StreamKind { kNoStream, kVideoStream, kAudioStream, kOtherStream };
+enum class StreamKind { None, Video, Audio, Other };
 StreamKind PinStreamKind(IPin* pin);
 
 // The frames per second of the nearest video connection that states any, at a pin or before a

@@ -115,7 +115,7 @@ HRESULT LengthChainToStartCodes(AvcDecoderConfiguration* configuration, ByteView
   configuration->nalLengthSize = kDefaultNalLengthSize;
   startCodes->Clear();
   RETURN_IF_FAILED(ReserveForNalUnits(startCodes, chain));
-  NalUnitWalker walker(chain, Framing::kLengthChain);
+  NalUnitWalker walker(chain, Framing::LengthChain);
   for (ByteView unit; !(unit = walker.Next()).empty();) {
     RETURN_IF_FAILED(WriteStartCodeNalUnit(startCodes, unit));
   }
@@ -126,8 +126,8 @@ HRESULT AvcSequenceHeader::ToStartCodes(ByteView sequenceHeader) {
   Clear();
   if (sequenceHeader.size() < kMinSequenceHeaderSize) return S_FALSE;
   const Framing framing = GetSequenceHeaderFraming(sequenceHeader);
-  if (framing == Framing::kStartCodes) return m_startCodes.Set(sequenceHeader);
-  if (m_format == SequenceHeaderFormat::kMpeg2Video && framing != Framing::kAvcCBox) {
+  if (framing == Framing::StartCodes) return m_startCodes.Set(sequenceHeader);
+  if (m_format == SequenceHeaderFormat::Mpeg2Video && framing != Framing::AvcCBox) {
     return LengthChainToStartCodes(&m_configuration, sequenceHeader, &m_startCodes);
   }
   ByteView record = sequenceHeader;

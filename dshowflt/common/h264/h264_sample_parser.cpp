@@ -9,8 +9,8 @@
 namespace {
 
 // The last two are the switching slices SP and SI.
-constexpr PictureType kTypeOfSlice[] = {kPictureP, kPictureB, kPictureI, kPictureUnknown,
-                                        kPictureUnknown};
+constexpr PictureType kTypeOfSlice[] = {PictureType::P, PictureType::B, PictureType::I,
+                                        PictureType::Unknown, PictureType::Unknown};
 
 constexpr bool IsSlice(uint8_t nalType) { return nalType >= 1 && nalType <= 5; }
 
@@ -23,7 +23,7 @@ PictureType ReadSliceType(ByteView sliceHeader) {
   RbspBitReader reader(sliceHeader);
   reader.ReadUE();  // first_mb_in_slice
   const uint32_t sliceType = reader.ReadUE();
-  return reader.Ok() ? kTypeOfSlice[sliceType % std::size(kTypeOfSlice)] : kPictureUnknown;
+  return reader.Ok() ? kTypeOfSlice[sliceType % std::size(kTypeOfSlice)] : PictureType::Unknown;
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ PictureType CH264SampleParser::GetPictureType(ByteView sample) {
     if (IsSlice(nalType)) return ReadSliceType(ByteView(unit.start).subspan(1, unit.startSize - 1));
     if (!MayPrecedeSlice(nalType)) break;
   }
-  return kPictureUnknown;
+  return PictureType::Unknown;
 }
 
 bool CH264SampleParser::ContinueUnit(ByteCursor* input) {

@@ -53,8 +53,8 @@ HRESULT ConvertToAvcC(CMediaType* type) {
   if (IsIn(kAvc1Family, type->subtype)) {
     if (type->subtype != kAvc1) Relabel(type, kAvc1);
     const Framing framing = GetSequenceHeaderFraming(parameterSets);
-    if (framing == Framing::kUnknown) return VFW_E_INVALID_MEDIA_TYPE;
-    if (framing == Framing::kAvcCBox) return S_OK;
+    if (framing == Framing::Unknown) return VFW_E_INVALID_MEDIA_TYPE;
+    if (framing == Framing::AvcCBox) return S_OK;
   } else if (!IsIn(kH264Family, type->subtype)) {
     return VFW_E_INVALID_MEDIA_TYPE;
   }
@@ -131,28 +131,28 @@ HRESULT ConvertToQ264(CMediaType* type) {
 
 HRESULT ConvertToForm(CMediaType* type, H264Form form) {
   switch (form) {
-    case H264Form::kIsoAvc1:
+    case H264Form::IsoAvc1:
       RETURN_IF_FAILED(ConvertToAvcC(type));
       type->SetSubtype(kIsoAvc1);
       return S_OK;
-    case H264Form::kAvc1:
+    case H264Form::Avc1:
       return ConvertToAvcC(type);
-    case H264Form::kUpperCaseAvc1:
+    case H264Form::UpperCaseAvc1:
       RETURN_IF_FAILED(ConvertToAvcC(type));
       Relabel(type, kUpperCaseAvc1);
       return S_OK;
-    case H264Form::kH264:
+    case H264Form::H264:
       return ConvertToStartCodes(type);
-    case H264Form::kH264AsStream:
+    case H264Form::H264AsStream:
       return ConvertToStream(type);
-    case H264Form::kUpperCaseH264:
+    case H264Form::UpperCaseH264:
       RETURN_IF_FAILED(ConvertToStartCodes(type));
       Relabel(type, kUpperCaseH264);
       return RequireBitmapHeader(*type);
-    case H264Form::kStreamSubtype:
-    case H264Form::kStreamSubtypeAsStream:
-      return ConvertToStreamSubtype(type, form == H264Form::kStreamSubtypeAsStream);
-    case H264Form::kQ264:
+    case H264Form::StreamSubtype:
+    case H264Form::StreamSubtypeAsStream:
+      return ConvertToStreamSubtype(type, form == H264Form::StreamSubtypeAsStream);
+    case H264Form::Q264:
       return ConvertToQ264(type);
   }
   return E_INVALIDARG;

@@ -8,16 +8,16 @@ inline constexpr GUID kSubtypeH264Stream = GuidLiteral("34363268-2142-4FFD-867A-
 
 enum class H264Form {
   // An 'avcC' box behind the bitmap header.
-  kIsoAvc1,
-  kAvc1,
-  kUpperCaseAvc1,
+  IsoAvc1,
+  Avc1,
+  UpperCaseAvc1,
   // Parameter sets behind start codes, or, as MEDIATYPE_Stream, none.
-  kH264,
-  kH264AsStream,
-  kUpperCaseH264,
-  kStreamSubtype,
-  kStreamSubtypeAsStream,
-  kQ264,
+  H264,
+  H264AsStream,
+  UpperCaseH264,
+  StreamSubtype,
+  StreamSubtypeAsStream,
+  Q264,
 };
 
 // A failure may leave the type partly changed.

@@ -58,7 +58,7 @@ bool IsHev1Subtype(const GUID& subtype) {
 }
 
 bool IsH265AnnexBSubtype(const GUID& subtype) {
-  return GetSubtypeKind(subtype) == SubtypeKind::kFourcc && IsH265AnnexBCode(SubtypeCode(subtype));
+  return GetSubtypeKind(subtype) == SubtypeKind::Fourcc && IsH265AnnexBCode(SubtypeCode(subtype));
 }
 
 HRESULT ConvertH265MediaType(CMediaType* type, H265Form form) {
@@ -66,7 +66,7 @@ HRESULT ConvertH265MediaType(CMediaType* type, H265Form form) {
   if (static_cast<size_t>(form) >= std::size(kSubtypeOfForm)) return E_INVALIDARG;
   RETURN_IF_FAILED(ConvertToVideoInfo(*type, false));
 
-  const bool toStartCodes = form == H265Form::kStartCodes;
+  const bool toStartCodes = form == H265Form::StartCodes;
   if (toStartCodes ? IsH265AnnexBSubtype(type->subtype) : type->subtype == SubtypeOf(form)) {
     return S_OK;
   }

@@ -21,11 +21,11 @@ PictureType CH265SampleParser::GetPictureType(ByteView sample) {
     const ByteView unit = cursor.ReadBytes(cursor.ReadUInt(m_nalLengthSize));
     if (unit.empty()) continue;
     const uint8_t type = IntactHevcNalType(unit[0]);
-    if (IsHevcIdrSlice(type) || type == kHevcCra || type == kHevcVps) return kPictureI;
+    if (IsHevcIdrSlice(type) || type == kHevcCra || type == kHevcVps) return PictureType::I;
     if (IsHevcOrdinarySlice(type)) {
-      const int32_t sliceType = m_parameterSets.GetSlicePictureType(unit);
-      return sliceType == kSliceUnreadable ? kPictureUnknown : static_cast<PictureType>(sliceType);
+      const PictureType sliceType = m_parameterSets.GetSlicePictureType(unit);
+      return sliceType == kSliceUnreadable ? PictureType::Unknown : sliceType;
     }
   }
-  return kPictureUnknown;
+  return PictureType::Unknown;
 }

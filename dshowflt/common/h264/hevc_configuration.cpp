@@ -86,7 +86,7 @@ HRESULT BuildHvcC(ByteView startCodes, CBuffer* output, H265Form form) {
   output->Clear();
   RETURN_IF_FAILED(ReserveForNalUnits(output, startCodes));
   RETURN_IF_FAILED(AppendFixedFields(output, parser.Vps().profile, parser.Sps()));
-  const bool isHev1 = form == H265Form::kIsoHev1 || form == H265Form::kHev1;
+  const bool isHev1 = form == H265Form::IsoHev1 || form == H265Form::Hev1;
   for (const uint8_t nalType : kArrayTypes) {
     RETURN_IF_FAILED(AppendHvcCNalArray(output, nalType, startCodes, isHev1));
   }

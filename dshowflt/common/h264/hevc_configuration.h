@@ -7,15 +7,15 @@
 // The forms in which a media type holds the configuration. 'hvc1' promises that it has all the
 // parameter sets; with 'hev1' more may come in the samples.
 enum class H265Form {
-  kIsoHvc1,  // the ISO-typed subtypes have an 'hvcC' box
-  kHvc1,     // the others the bare record
-  kIsoHev1,
-  kHev1,
-  kStartCodes,
+  IsoHvc1,  // the ISO-typed subtypes have an 'hvcC' box
+  Hvc1,     // the others the bare record
+  IsoHev1,
+  Hev1,
+  StartCodes,
 };
 
 constexpr bool HasHvcCBox(H265Form form) {
-  return form == H265Form::kIsoHvc1 || form == H265Form::kIsoHev1;
+  return form == H265Form::IsoHvc1 || form == H265Form::IsoHev1;
 }
 
 // The first unit of a type among start-code units, with its header; empty when there is none.

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr size_t kMinSliceSize = 5;
-constexpr int32_t kTypeOfSlice[] = {kPictureB, kPictureP, kPictureI};
+constexpr PictureType kTypeOfSlice[] = {PictureType::B, PictureType::P, PictureType::I};
 constexpr double kDefaultFrameRate = 30;
 
 // By aspect_ratio_idc. 0 is unspecified, 1 square.
@@ -152,10 +152,10 @@ std::optional<HevcSliceHeaderStart> CMiniParserH265::ReadSliceHeader(ByteView un
   return ParseSliceSegmentHeaderStart(&reader, HevcNalType(unit[0]), m_sps, m_pps);
 }
 
-int32_t CMiniParserH265::GetSlicePictureType(ByteView unit) const {
+PictureType CMiniParserH265::GetSlicePictureType(ByteView unit) const {
   const std::optional<HevcSliceHeaderStart> slice = ReadSliceHeader(unit);
   if (!slice) return kSliceUnreadable;
-  if (!slice->firstSliceSegmentInPic) return kPictureB;
+  if (!slice->firstSliceSegmentInPic) return PictureType::B;
   return slice->sliceType < std::size(kTypeOfSlice) ? kTypeOfSlice[slice->sliceType]
                                                     : kSliceUnreadable;
 }
@@ -165,12 +165,12 @@ bool CMiniParserH265::IsFirstSliceSegment(ByteView unit) const {
   return slice && slice->firstSliceSegmentInPic;
 }
 
-int32_t CMiniParserH265::GetAnnexBPictureType(ByteView sample) const {
+PictureType CMiniParserH265::GetAnnexBPictureType(ByteView sample) const {
   if (!BeginsWithStartCode(sample)) return kSliceUnreadable;
   NalUnitWalker walker(sample);
   for (ByteView unit; !(unit = walker.Next()).empty();) {
     const uint8_t type = HevcNalType(unit[0]);
-    if (IsHevcIdrSlice(type) || type == kHevcVps) return kPictureI;
+    if (IsHevcIdrSlice(type) || type == kHevcVps) return PictureType::I;
     if (IsHevcOrdinarySlice(type)) return GetSlicePictureType(unit);
   }
   return kSliceUnreadable;

@@ -8,7 +8,7 @@
 inline constexpr HRESULT kParameterSetsIncomplete = 2;
 
 // What it answers for a slice or a sample whose picture type it cannot tell.
-inline constexpr int32_t kSliceUnreadable = 6;
+inline constexpr PictureType kSliceUnreadable{6};
 
 // Holds the last VPS, SPS and PPS that it has read of an H.265 stream; identifiers are not matched.
 class CMiniParserH265 : public CMiniParser {
@@ -27,11 +27,11 @@ class CMiniParserH265 : public CMiniParser {
   HRESULT ParseSPSBytes(ByteView payload);
   HRESULT ParsePPSBytes(ByteView payload);
 
-  // A PictureType or kSliceUnreadable, for a slice's NAL unit with its header. A segment that is
+  // I, P, B or kSliceUnreadable, for a slice's NAL unit with its header. A segment that is
   // not its picture's first counts as B.
-  int32_t GetSlicePictureType(ByteView unit) const;
+  PictureType GetSlicePictureType(ByteView unit) const;
   // The same for a sample that begins with a start code.
-  int32_t GetAnnexBPictureType(ByteView sample) const;
+  PictureType GetAnnexBPictureType(ByteView sample) const;
   bool IsFirstSliceSegment(ByteView unit) const;
 
   const HevcVps& Vps() const { return m_vps; }

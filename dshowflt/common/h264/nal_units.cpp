@@ -15,21 +15,21 @@ constexpr size_t kMinChainEntrySize = 4;
 }  // namespace
 
 Framing GetSequenceHeaderFraming(ByteView bytes) {
-  if (FindBigEndianTag(bytes, FourCC("avcC"))) return Framing::kAvcCBox;
+  if (FindBigEndianTag(bytes, FourCC("avcC"))) return Framing::AvcCBox;
   const uint32_t start = ByteCursor(bytes).ReadU32();
-  if (start == 1 || start >> 8 == 1) return Framing::kStartCodes;
-  if (start >> 16 == 0) return Framing::kUnknown;
+  if (start == 1 || start >> 8 == 1) return Framing::StartCodes;
+  if (start >> 16 == 0) return Framing::Unknown;
 
   // A chain shows by its first two entries, the least that can hold both parameter sets.
   ByteCursor chain(bytes);
   chain.Skip(chain.ReadU16());
-  if (chain.Remaining() < kMinChainEntrySize) return Framing::kUnknown;
+  if (chain.Remaining() < kMinChainEntrySize) return Framing::Unknown;
   chain.Skip(chain.ReadU16());
-  return chain.Ok() ? Framing::kLengthChain : Framing::kUnknown;
+  return chain.Ok() ? Framing::LengthChain : Framing::Unknown;
 }
 
 NalUnitWalker::NalUnitWalker(ByteView bytes, Framing framing)
-    : m_isChain(framing == Framing::kLengthChain),
+    : m_isChain(framing == Framing::LengthChain),
       m_rest(m_isChain ? bytes : FindNextStartCode(bytes)) {}
 
 ByteView NalUnitWalker::Next() {

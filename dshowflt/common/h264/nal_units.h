@@ -4,10 +4,10 @@
 #include "common/buffer.h"
 
 enum class Framing {
-  kUnknown,
-  kAvcCBox,
-  kStartCodes,
-  kLengthChain,  // a 16-bit length before each unit
+  Unknown,
+  AvcCBox,
+  StartCodes,
+  LengthChain,  // a 16-bit length before each unit
 };
 
 Framing GetSequenceHeaderFraming(ByteView bytes);
@@ -15,7 +15,7 @@ Framing GetSequenceHeaderFraming(ByteView bytes);
 // Goes through the units of a length chain, or, for any other framing, those between start codes.
 class NalUnitWalker {
  public:
-  explicit NalUnitWalker(ByteView bytes, Framing framing = Framing::kStartCodes);
+  explicit NalUnitWalker(ByteView bytes, Framing framing = Framing::StartCodes);
 
   // The next unit that is not empty, with its header; empty at the end. A chain also ends where a
   // length runs past the bytes.

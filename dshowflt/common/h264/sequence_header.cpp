@@ -39,24 +39,24 @@ HRESULT GetBitmapSequenceHeader(const AM_MEDIA_TYPE& type, ByteView* bytes) {
 }  // namespace
 
 SubtypeKind GetSubtypeKind(const GUID& subtype) {
-  if (IsIsoSubtype(subtype)) return SubtypeKind::kIso;
-  return IsFourccSubtype(subtype) ? SubtypeKind::kFourcc : SubtypeKind::kOther;
+  if (IsIsoSubtype(subtype)) return SubtypeKind::Iso;
+  return IsFourccSubtype(subtype) ? SubtypeKind::Fourcc : SubtypeKind::Other;
 }
 
 SequenceHeaderFormat GetVideoFormatKind(const GUID& formatType) {
-  if (formatType == FORMAT_VideoInfo) return SequenceHeaderFormat::kVideoInfo;
-  if (formatType == FORMAT_VideoInfo2) return SequenceHeaderFormat::kVideoInfo2;
-  if (formatType == FORMAT_MPEG2Video) return SequenceHeaderFormat::kMpeg2Video;
-  return SequenceHeaderFormat::kNone;
+  if (formatType == FORMAT_VideoInfo) return SequenceHeaderFormat::VideoInfo;
+  if (formatType == FORMAT_VideoInfo2) return SequenceHeaderFormat::VideoInfo2;
+  if (formatType == FORMAT_MPEG2Video) return SequenceHeaderFormat::Mpeg2Video;
+  return SequenceHeaderFormat::None;
 }
 
 HRESULT GetStoredSequenceHeader(const AM_MEDIA_TYPE& type, ByteView* bytes) {
   if (!bytes) return E_POINTER;
   *bytes = {};
   switch (GetVideoFormatKind(type.formattype)) {
-    case SequenceHeaderFormat::kNone:
+    case SequenceHeaderFormat::None:
       return VFW_E_INVALID_MEDIA_TYPE;
-    case SequenceHeaderFormat::kMpeg2Video:
+    case SequenceHeaderFormat::Mpeg2Video:
       return GetMpeg2SequenceHeader(type, bytes);
     default:
       return GetBitmapSequenceHeader(type, bytes);

@@ -10,11 +10,11 @@ inline constexpr GUID kSubtypeQ264 = FourccSubtype(FourCC("Q264"));
 inline constexpr GUID kSubtypeQX64 = FourccSubtype(FourCC("QX64"));
 inline constexpr size_t kQ264PrefixSize = 2;
 
-enum class SubtypeKind { kFourcc, kIso, kOther };
+enum class SubtypeKind { Fourcc, Iso, Other };
 SubtypeKind GetSubtypeKind(const GUID& subtype);
 
 // The format types that can hold a sequence header.
-enum class SequenceHeaderFormat { kNone, kVideoInfo, kVideoInfo2, kMpeg2Video };
+enum class SequenceHeaderFormat { None, VideoInfo, VideoInfo2, Mpeg2Video };
 SequenceHeaderFormat GetVideoFormatKind(const GUID& formatType);
 
 // The sequence header as it is stored. VFW_E_TYPE_NOT_ACCEPTED when the block is too short for its

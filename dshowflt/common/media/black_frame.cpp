@@ -35,12 +35,12 @@ void FillPlanes(const BITMAPINFOHEADER* header, MutableByteView picture) {
 
 void FillBlack(const AM_MEDIA_TYPE& type, MutableByteView picture) {
   switch (GetPixelFormatId(type)) {
-    case PixelFormat::kYuy2:
+    case PixelFormat::Yuy2:
       return FillPacked(picture);
-    case PixelFormat::kYv12:
-    case PixelFormat::kI420:
-    case PixelFormat::kIyuv:
-    case PixelFormat::kNv12:
+    case PixelFormat::Yv12:
+    case PixelFormat::I420:
+    case PixelFormat::Iyuv:
+    case PixelFormat::Nv12:
       return FillPlanes(GetVideoBitmapInfoHeader(type), picture);
     default:
       std::ranges::fill(picture, 0);

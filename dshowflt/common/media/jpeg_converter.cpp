@@ -11,17 +11,16 @@
 
 namespace {
 
-enum Marker : uint8_t {
-  kSof0 = 0xC0,
-  kDht = 0xC4,
-  kRst0 = 0xD0,
-  kSoi = 0xD8,
-  kEoi = 0xD9,
-  kSos = 0xDA,
-  kDqt = 0xDB,
-  kApp0 = 0xE0,
-  kApp1 = 0xE1,
-};
+// The codes of the markers that matter here.
+constexpr uint8_t kSof0 = 0xC0;
+constexpr uint8_t kDht = 0xC4;
+constexpr uint8_t kRst0 = 0xD0;
+constexpr uint8_t kSoi = 0xD8;
+constexpr uint8_t kEoi = 0xD9;
+constexpr uint8_t kSos = 0xDA;
+constexpr uint8_t kDqt = 0xDB;
+constexpr uint8_t kApp0 = 0xE0;
+constexpr uint8_t kApp1 = 0xE1;
 
 constexpr size_t kMjpgSegmentSize = 44;
 

@@ -3,7 +3,8 @@
 namespace {
 
 constexpr uint8_t kVopStartCode = 0xB6;
-constexpr PictureType kTypeOfVopCoding[] = {kPictureI, kPictureP, kPictureB, kPictureUnknown};
+constexpr PictureType kTypeOfVopCoding[] = {PictureType::I, PictureType::P, PictureType::B,
+                                            PictureType::Unknown};
 
 // The start codes of the headers, user data and stuffing that may come before a picture.
 constexpr bool MayPrecedeVop(uint8_t code) {
@@ -17,19 +18,19 @@ PictureType GetMpeg4VisualPictureType(Mpeg4VisualScanState* state, ByteView byte
   using enum Mpeg4VisualScanState::Step;
   for (const uint8_t byte : bytes) {
     switch (state->step) {
-      case kStartCode:
+      case StartCode:
         state->window = state->window << 8 | byte;
-        if ((state->window & 0xFFFFFF) == 1) state->step = kStartCodeValue;
+        if ((state->window & 0xFFFFFF) == 1) state->step = StartCodeValue;
         break;
-      case kStartCodeValue:
-        state->step = byte == kVopStartCode ? kVopHeader : kStartCode;
-        if (!MayPrecedeVop(byte)) return kPictureUnknown;
+      case StartCodeValue:
+        state->step = byte == kVopStartCode ? VopHeader : StartCode;
+        if (!MayPrecedeVop(byte)) return PictureType::Unknown;
         break;
-      case kVopHeader:
+      case VopHeader:
         return kTypeOfVopCoding[byte >> 6];
     }
   }
-  return kPictureUnknown;
+  return PictureType::Unknown;
 }
 
 PictureType GetMpeg4VisualPictureType(ByteView sample) {

@@ -5,9 +5,9 @@
 
 // Where the scan of one sample stands, so that the sample may come in pieces.
 struct Mpeg4VisualScanState {
-  enum class Step { kStartCode, kStartCodeValue, kVopHeader };
+  enum class Step { StartCode, StartCodeValue, VopHeader };
 
-  Step step = Step::kStartCode;
+  Step step = Step::StartCode;
   uint32_t window = 0;  // the last bytes of the search
 };
 

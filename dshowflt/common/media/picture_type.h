@@ -5,7 +5,7 @@
 #include "platform/platform.h"
 
 // Travels through the sample queues as a plain number.
-enum PictureType : int32_t { kPictureUnknown = 0, kPictureI = 1, kPictureP = 2, kPictureB = 3 };
+enum class PictureType : int32_t { Unknown = 0, I = 1, P = 2, B = 3 };
 
 // Finds the picture types of one track's samples.
 class CBaseParser {
@@ -17,7 +17,7 @@ class CBaseParser {
     m_subtype = type.subtype;
     return S_OK;
   }
-  // kPictureUnknown for a damaged sample. Allocates nothing.
+  // PictureType::Unknown for a damaged sample. Allocates nothing.
   virtual PictureType GetPictureType(ByteView sample) = 0;
   // To be called before each sample.
   virtual void Reset() {}

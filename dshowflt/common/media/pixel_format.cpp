@@ -30,36 +30,36 @@ constexpr FormatEntry Coded(PixelFormat format, const char (&code)[5], WORD bitC
 }
 
 constexpr FormatEntry kFormats[] = {
-    Rgb(kRgb32, &MEDIASUBTYPE_RGB32, 32),
-    Rgb(kArgb32, &MEDIASUBTYPE_ARGB32, 32),
-    Rgb(kRgb24, &MEDIASUBTYPE_RGB24, 24),
-    Rgb(kRgb555, &MEDIASUBTYPE_RGB555, 16),
-    Rgb(kRgb565, &MEDIASUBTYPE_RGB565, 16),
-    Rgb(kRgb8Grey, &MEDIASUBTYPE_RGB8, 8),
-    Rgb(kRgb8, &MEDIASUBTYPE_RGB8, 8),
-    Rgb(kRgb4Grey, &MEDIASUBTYPE_RGB4, 4),
-    Rgb(kRgb4, &MEDIASUBTYPE_RGB4, 4),
-    Rgb(kRgb1Grey, &MEDIASUBTYPE_RGB1, 1),
-    Rgb(kRgb1, &MEDIASUBTYPE_RGB1, 1),
-    Coded(kGrey12, "QGRY", 12, {1, 1}),
-    Coded(kGrey16, "QGRY", 16, {1, 1}),
-    Coded(kYuy2, "YUY2", 16, {2, 1}),
-    Coded(kUyvy, "UYVY", 16, {2, 1}),
-    Coded(kYv12, "YV12", 12, {2, 2}),
-    Coded(kYvyu, "YVYU", 16, {2, 1}),
-    Coded(kIyu2, "IYU2", 24, {1, 1}),
-    Coded(kIyu1, "IYU1", 12, {4, 1}),
-    Coded(kY41p, "Y41P", 12, {8, 1}),
-    Coded(kYvu9, "YVU9", 9, {4, 4}),
-    Coded(kIy41, "IY41", 12, {8, 1}),
-    Coded(kIuyv, "IUYV", 16, {2, 1}),
-    Coded(kI420, "I420", 12, {2, 2}),
-    Coded(kIyuv, "IYUV", 12, {2, 2}),
-    Coded(kV210, "V210", 22, {6, 1}),
-    Coded(kV210, "v210", 22, {6, 1}),
-    Coded(kNv12, "NV12", 12, {2, 2}),
-    {kY800, nullptr, FourCC("Y800"), {8, BI_RGB, false}, {1, 1}},
-    Coded(kP010, "P010", 24, {2, 2}),
+    Rgb(Rgb32, &MEDIASUBTYPE_RGB32, 32),
+    Rgb(Argb32, &MEDIASUBTYPE_ARGB32, 32),
+    Rgb(Rgb24, &MEDIASUBTYPE_RGB24, 24),
+    Rgb(Rgb555, &MEDIASUBTYPE_RGB555, 16),
+    Rgb(Rgb565, &MEDIASUBTYPE_RGB565, 16),
+    Rgb(Rgb8Grey, &MEDIASUBTYPE_RGB8, 8),
+    Rgb(Rgb8, &MEDIASUBTYPE_RGB8, 8),
+    Rgb(Rgb4Grey, &MEDIASUBTYPE_RGB4, 4),
+    Rgb(Rgb4, &MEDIASUBTYPE_RGB4, 4),
+    Rgb(Rgb1Grey, &MEDIASUBTYPE_RGB1, 1),
+    Rgb(Rgb1, &MEDIASUBTYPE_RGB1, 1),
+    Coded(Grey12, "QGRY", 12, {1, 1}),
+    Coded(Grey16, "QGRY", 16, {1, 1}),
+    Coded(Yuy2, "YUY2", 16, {2, 1}),
+    Coded(Uyvy, "UYVY", 16, {2, 1}),
+    Coded(Yv12, "YV12", 12, {2, 2}),
+    Coded(Yvyu, "YVYU", 16, {2, 1}),
+    Coded(Iyu2, "IYU2", 24, {1, 1}),
+    Coded(Iyu1, "IYU1", 12, {4, 1}),
+    Coded(Y41p, "Y41P", 12, {8, 1}),
+    Coded(Yvu9, "YVU9", 9, {4, 4}),
+    Coded(Iy41, "IY41", 12, {8, 1}),
+    Coded(Iuyv, "IUYV", 16, {2, 1}),
+    Coded(I420, "I420", 12, {2, 2}),
+    Coded(Iyuv, "IYUV", 12, {2, 2}),
+    Coded(V210, "V210", 22, {6, 1}),
+    Coded(V210, "v210", 22, {6, 1}),
+    Coded(Nv12, "NV12", 12, {2, 2}),
+    {Y800, nullptr, FourCC("Y800"), {8, BI_RGB, false}, {1, 1}},
+    Coded(P010, "P010", 24, {2, 2}),
 };
 
 template <class Predicate>
@@ -104,7 +104,7 @@ PixelFormat GetPixelFormatId(const AM_MEDIA_TYPE& type) {
   const FormatEntry* found = FindEntry([&type](const FormatEntry& entry) {
     return entry.Subtype() == type.subtype && FormatBlockAgrees(entry, type);
   });
-  return found ? found->format : kUnknown;
+  return found ? found->format : Unknown;
 }
 
 GUID GetPixelFormatSubtype(PixelFormat format) {
@@ -124,7 +124,7 @@ Ratio GetPixelFormatBlockSize(PixelFormat format) {
   return entry ? entry->block : Ratio{1, 1};
 }
 
-bool IsRgbSubtype(const AM_MEDIA_TYPE& type) { return GetPixelFormatId(type) <= kRgb1; }
+bool IsRgbSubtype(const AM_MEDIA_TYPE& type) { return GetPixelFormatId(type) <= Rgb1; }
 
 bool IsBottomUpRgbVideoType(const AM_MEDIA_TYPE& type) {
   const BITMAPINFOHEADER* header = GetVideoBitmapInfoHeader(type);
@@ -132,9 +132,9 @@ bool IsBottomUpRgbVideoType(const AM_MEDIA_TYPE& type) {
 }
 
 int64_t GetPixelFormatStride(PixelFormat format, LONG width, WORD bitCount, bool planar) {
-  if (format == kP010) return 2 * int64_t{width};
+  if (format == P010) return 2 * int64_t{width};
   if (planar) return width;
-  if (format == kV210) return RoundUp(RoundUp(width, 6) / 6 * 16, 128);
+  if (format == V210) return RoundUp(RoundUp(width, 6) / 6 * 16, 128);
   return RoundUp(int64_t{width} * bitCount, 32) / 8;
 }
 
@@ -142,7 +142,7 @@ int64_t GetBitmapStride(const BITMAPINFOHEADER& header) {
   const FormatEntry* found = FindEntry([&header](const FormatEntry& entry) {
     return entry.description.compression == header.biCompression;
   });
-  return GetPixelFormatStride(found ? found->format : kUnknown, header.biWidth, header.biBitCount,
+  return GetPixelFormatStride(found ? found->format : Unknown, header.biWidth, header.biBitCount,
                               found && found->description.planar);
 }
 
@@ -183,7 +183,7 @@ HRESULT GetPixelFormatLayout(PixelFormat format, Ratio size, bool roundUp,
 HRESULT GetVideoImageByteSize(const AM_MEDIA_TYPE& type, LONG* imageSize) {
   const PixelFormat format = GetPixelFormatId(type);
   const BITMAPINFOHEADER* header = GetVideoBitmapInfoHeader(type);
-  if (format == kUnknown || !header) return VFW_E_INVALID_MEDIA_TYPE;
+  if (format == Unknown || !header) return VFW_E_INVALID_MEDIA_TYPE;
   PixelFormatLayout layout{};
   RETURN_IF_FAILED(GetPixelFormatLayout(format, FrameSize(*header), true, &layout));
   *imageSize = layout.imageSize;

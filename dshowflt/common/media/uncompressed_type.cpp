@@ -10,8 +10,8 @@ constexpr DWORD kRgb555Masks[] = {0x7C00, 0x03E0, 0x001F};
 constexpr DWORD kRgb565Masks[] = {0xF800, 0x07E0, 0x001F};
 
 ByteView ColourMasks(PixelFormat format) {
-  if (format == PixelFormat::kRgb555) return BytesOfObject(kRgb555Masks);
-  return format == PixelFormat::kRgb565 ? BytesOfObject(kRgb565Masks) : ByteView();
+  if (format == PixelFormat::Rgb555) return BytesOfObject(kRgb555Masks);
+  return format == PixelFormat::Rgb565 ? BytesOfObject(kRgb565Masks) : ByteView();
 }
 
 BITMAPINFOHEADER MakeBitmapHeader(const PixelFormatLayout& layout) {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-HRESULT CPictureTypeToOffsetConverter::Convert(CCompositionTimeToSampleBox* box, int32_t type,
+HRESULT CPictureTypeToOffsetConverter::Convert(CCompositionTimeToSampleBox* box, PictureType type,
                                                uint32_t duration) {
-  const bool biPredicted = type == kPictureB;
+  const bool biPredicted = type == PictureType::B;
   RETURN_IF_FAILED(biPredicted && m_anchorSeen ? AddReordered(box) : AddAnchor(box));
   if (!biPredicted) m_anchorSeen = true;
   m_previousDuration = duration;

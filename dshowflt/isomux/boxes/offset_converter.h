@@ -9,8 +9,9 @@
 // Fills the 'ctts' box of one track.
 class ISampleTypeToOffsetConverter {
  public:
-  // Once for each sample, in decode order, with its PictureType and the duration that 'stts' got.
-  virtual HRESULT Convert(CCompositionTimeToSampleBox* box, int32_t type, uint32_t duration) = 0;
+  // Once for each sample, in decode order, with its type and the duration that 'stts' got.
+  virtual HRESULT Convert(CCompositionTimeToSampleBox* box, PictureType type,
+                          uint32_t duration) = 0;
   // After the last sample, and before the box is written.
   virtual void Finish(CCompositionTimeToSampleBox* box) = 0;
   // When the first picture is shown, in the media timescale: where the edit list has to start.
@@ -27,7 +28,7 @@ class ISampleTypeToOffsetConverter {
 // the box stays out of use.
 class CPictureTypeToOffsetConverter : public ISampleTypeToOffsetConverter {
  public:
-  HRESULT Convert(CCompositionTimeToSampleBox* box, int32_t type, uint32_t duration) override;
+  HRESULT Convert(CCompositionTimeToSampleBox* box, PictureType type, uint32_t duration) override;
   void Finish(CCompositionTimeToSampleBox* box) override;
   uint32_t GetSmallestCompositionTime() const override { return m_delay; }
 

@@ -35,8 +35,8 @@ TEST(FilterQueries, RecogniseFiltersByClassAndName) {
   const auto renderer =
       MakeComObject<Junction>(1, 0, GuidLiteral("FA10746C-9B63-4B6C-BC49-FC300EA5F256"));
   graph.Add(renderer.Get(), OLESTR("Screen"));
-  EXPECT_EQ(VideoRendererKind(renderer->GetPin(0)), 2);
-  EXPECT_EQ(VideoRendererKind(graph.Add<Junction>(1, 0)->GetPin(0)), 0);
+  EXPECT_EQ(VideoRendererKind(renderer->GetPin(0)), RendererKind::Enhanced);
+  EXPECT_EQ(VideoRendererKind(graph.Add<Junction>(1, 0)->GetPin(0)), RendererKind::None);
   EXPECT_TRUE(IsPinOfFilterNamed(renderer->GetPin(0), OLESTR("Screen")));
   EXPECT_FALSE(IsPinOfFilterNamed(renderer->GetPin(0), OLESTR("screen")));
 

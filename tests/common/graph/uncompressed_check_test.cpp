@@ -51,7 +51,7 @@ TEST(UncompressedCheck, EachTypeIsAcceptedByItsOwnMaskBitsOnly) {
   for (const auto& c : cases) {
     uint32_t acceptedBy = 0;
     for (uint32_t bit = 1; bit != 0; bit <<= 1) {
-      if (CheckUncompressedVideoType(c.type, bit, kEither) == S_OK) acceptedBy |= bit;
+      if (CheckUncompressedVideoType(c.type, bit, Either) == S_OK) acceptedBy |= bit;
     }
     EXPECT_EQ(acceptedBy, c.acceptedBy) << "case " << &c - cases;
   }
@@ -59,10 +59,10 @@ TEST(UncompressedCheck, EachTypeIsAcceptedByItsOwnMaskBitsOnly) {
 
 TEST(UncompressedCheck, TellsAnUnwantedFormatTypeFromABrokenBlock) {
   CMediaType type = Video(MEDIASUBTYPE_RGB24, 24, BI_RGB);
-  EXPECT_EQ(CheckUncompressedVideoType(type, kAcceptRgb24, kVideoInfo2), VFW_E_TYPE_NOT_ACCEPTED);
+  EXPECT_EQ(CheckUncompressedVideoType(type, kAcceptRgb24, VideoInfo2), VFW_E_TYPE_NOT_ACCEPTED);
   type.SetFormatType(FORMAT_VideoInfo2);
-  EXPECT_EQ(CheckUncompressedVideoType(type, kAcceptRgb24, kVideoInfo), VFW_E_TYPE_NOT_ACCEPTED);
-  EXPECT_EQ(CheckUncompressedVideoType(type, kAcceptRgb24, kVideoInfo2), VFW_E_INVALID_MEDIA_TYPE);
+  EXPECT_EQ(CheckUncompressedVideoType(type, kAcceptRgb24, VideoInfo), VFW_E_TYPE_NOT_ACCEPTED);
+  EXPECT_EQ(CheckUncompressedVideoType(type, kAcceptRgb24, VideoInfo2), VFW_E_INVALID_MEDIA_TYPE);
 }
 
 }  // namespace

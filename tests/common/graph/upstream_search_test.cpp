@@ -22,7 +22,7 @@ TEST(UpstreamSearch, GoesOnToTheNextBranchUntilASourceKnowsTheAnswer) {
   EXPECT_EQ(FindUpstreamInterface(nullptr, &degrees), E_NOINTERFACE);
   EXPECT_EQ(FindUpstreamInterface(pin, nullptr), E_POINTER);
   EXPECT_EQ(GetPinFrameRate(pin, &rate), VFW_E_NOT_CONNECTED);
-  EXPECT_EQ(PinStreamKind(pin), kNoStream);
+  EXPECT_EQ(PinStreamKind(pin), StreamKind::None);
 
   ASSERT_EQ(graph.Connect(ignorant.Get(), mixer.Get()), S_OK);
   ASSERT_EQ(graph.Connect(mixer.Get(), end.Get()), S_OK);

@@ -109,7 +109,7 @@ std::string ParsePictureTypes(CBaseParser* parser, const std::string& clip) {
   std::string types;
   for (const Packet& packet : ProbePackets(clip, "v:0")) {
     parser->Reset();
-    types += "?IPB"[parser->GetPictureType(packet.data)];
+    types += "?IPB"[static_cast<int>(parser->GetPictureType(packet.data))];
   }
   return types;
 }

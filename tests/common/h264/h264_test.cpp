@@ -82,15 +82,15 @@ TEST(SequenceHeader, ShowsItsFraming) {
   const struct {
     const char* bytes;
     Framing framing;
-  } cases[] = {{"'avcC'", Framing::kAvcCBox},
-               {"000001 67", Framing::kStartCodes},
-               {"00000001", Framing::kStartCodes},
-               {"000001", Framing::kUnknown},
-               {"0000 0002 6767", Framing::kUnknown},
-               {"0001 67 0002 6801", Framing::kLengthChain},
-               {"0001 67 0003 6801", Framing::kUnknown},
-               {"0001 67 0001 68", Framing::kUnknown},
-               {"0009 67 0002 6801", Framing::kUnknown}};
+  } cases[] = {{"'avcC'", Framing::AvcCBox},
+               {"000001 67", Framing::StartCodes},
+               {"00000001", Framing::StartCodes},
+               {"000001", Framing::Unknown},
+               {"0000 0002 6767", Framing::Unknown},
+               {"0001 67 0002 6801", Framing::LengthChain},
+               {"0001 67 0003 6801", Framing::Unknown},
+               {"0001 67 0001 68", Framing::Unknown},
+               {"0009 67 0002 6801", Framing::Unknown}};
   for (const auto& c : cases)
     EXPECT_EQ(GetSequenceHeaderFraming(Hex(c.bytes)), c.framing) << c.bytes;
 }
@@ -145,13 +145,13 @@ TEST(H264MediaType, ConvertsFromEachFormToEachOther) {
     H264Form form;
     GUID subtype;
     Bytes sequenceHeader;
-  } targets[] = {{H264Form::kIsoAvc1, Iso("avc1"), kBox},
-                 {H264Form::kAvc1, Fourcc("avc1"), kBox},
-                 {H264Form::kUpperCaseAvc1, Fourcc("AVC1"), kBox},
-                 {H264Form::kH264, Fourcc("h264"), kStartCodes},
-                 {H264Form::kUpperCaseH264, Fourcc("H264"), kStartCodes},
-                 {H264Form::kStreamSubtype, kSubtypeH264Stream, kStartCodes},
-                 {H264Form::kQ264, kSubtypeQ264, kPrefixed}};
+  } targets[] = {{H264Form::IsoAvc1, Iso("avc1"), kBox},
+                 {H264Form::Avc1, Fourcc("avc1"), kBox},
+                 {H264Form::UpperCaseAvc1, Fourcc("AVC1"), kBox},
+                 {H264Form::H264, Fourcc("h264"), kStartCodes},
+                 {H264Form::UpperCaseH264, Fourcc("H264"), kStartCodes},
+                 {H264Form::StreamSubtype, kSubtypeH264Stream, kStartCodes},
+                 {H264Form::Q264, kSubtypeQ264, kPrefixed}};
   for (const CMediaType& source : sources) {
     for (const auto& target : targets) {
       SCOPED_TRACE(testing::Message() << &source - sources << " to " << &target - targets);
@@ -160,7 +160,7 @@ TEST(H264MediaType, ConvertsFromEachFormToEachOther) {
       ASSERT_EQ(ConvertH264MediaType(&type, target.form), S_OK);
       ExpectCodecType(type, target.subtype, target.sequenceHeader);
       const bool keepsFormat =
-          source.formattype != FORMAT_MPEG2Video || target.form < H264Form::kH264;
+          source.formattype != FORMAT_MPEG2Video || target.form < H264Form::H264;
       EXPECT_TRUE(type.formattype == (keepsFormat ? source.formattype : FORMAT_VideoInfo2));
       ExpectSurvivesLackOfMemory(
           source, [&](CMediaType* t) { return ConvertH264MediaType(t, target.form); });
@@ -171,14 +171,14 @@ TEST(H264MediaType, ConvertsFromEachFormToEachOther) {
 TEST(H264MediaType, SkipsAPrefixThatSaysNothing) {
   for (const GUID& subtype : {kSubtypeQ264, kSubtypeQX64}) {
     CMediaType type = CodecType(subtype, Join({Hex("FFFF"), kChain}));
-    ASSERT_EQ(ConvertH264MediaType(&type, H264Form::kAvc1), S_OK);
+    ASSERT_EQ(ConvertH264MediaType(&type, H264Form::Avc1), S_OK);
     ExpectCodecType(type, Fourcc("avc1"), kBox);
   }
 }
 
 TEST(H264MediaType, DropsTheSequenceHeaderOfAStream) {
-  for (const auto& [form, subtype] : {std::pair(H264Form::kH264AsStream, Fourcc("h264")),
-                                      {H264Form::kStreamSubtypeAsStream, kSubtypeH264Stream}}) {
+  for (const auto& [form, subtype] : {std::pair(H264Form::H264AsStream, Fourcc("h264")),
+                                      {H264Form::StreamSubtypeAsStream, kSubtypeH264Stream}}) {
     for (const GUID& format : {FORMAT_VideoInfo, FORMAT_MPEG2Video}) {
       CMediaType type = CodecType(Fourcc("AVC1"), kChain, format);
       ASSERT_EQ(ConvertH264MediaType(&type, form), S_OK);
@@ -196,16 +196,16 @@ TEST(H264MediaType, TellsWhyItCannotConvert) {
     H264Form form;
     HRESULT result;
   } cases[] = {
-      {CodecType(Fourcc("avc1"), Hex("000002 67")), H264Form::kAvc1, VFW_E_INVALID_MEDIA_TYPE},
-      {CodecType(Fourcc("mp4v"), kStartCodes), H264Form::kAvc1, VFW_E_INVALID_MEDIA_TYPE},
-      {CodecType(Fourcc("mp4v"), kStartCodes), H264Form::kH264, VFW_E_INVALID_MEDIA_TYPE},
-      {CodecType(kSubtypeQX64, Hex("00")), H264Form::kAvc1, VFW_E_INVALID_MEDIA_TYPE},
-      {CodecType(kSubtypeQX64, Hex("00")), H264Form::kH264, VFW_E_INVALID_MEDIA_TYPE},
+      {CodecType(Fourcc("avc1"), Hex("000002 67")), H264Form::Avc1, VFW_E_INVALID_MEDIA_TYPE},
+      {CodecType(Fourcc("mp4v"), kStartCodes), H264Form::Avc1, VFW_E_INVALID_MEDIA_TYPE},
+      {CodecType(Fourcc("mp4v"), kStartCodes), H264Form::H264, VFW_E_INVALID_MEDIA_TYPE},
+      {CodecType(kSubtypeQX64, Hex("00")), H264Form::Avc1, VFW_E_INVALID_MEDIA_TYPE},
+      {CodecType(kSubtypeQX64, Hex("00")), H264Form::H264, VFW_E_INVALID_MEDIA_TYPE},
       {CodecType(Fourcc("AVC1"), LengthPrefixed(2, {kSps, kSps}), FORMAT_MPEG2Video),
-       H264Form::kAvc1, VFW_E_INVALIDMEDIATYPE},
+       H264Form::Avc1, VFW_E_INVALIDMEDIATYPE},
       {CodecType(Fourcc("h264"), kStartCodes), H264Form{9}, E_INVALIDARG}};
   for (auto& c : cases) EXPECT_EQ(ConvertH264MediaType(&c.type, c.form), c.result) << &c - cases;
-  EXPECT_EQ(ConvertH264MediaType(nullptr, H264Form::kAvc1), E_POINTER);
+  EXPECT_EQ(ConvertH264MediaType(nullptr, H264Form::Avc1), E_POINTER);
 }
 
 TEST(H264MediaType, HasItsNalLengthSizeInTheFlagsForBoxAndParserAlike) {
@@ -220,13 +220,13 @@ TEST(H264MediaType, HasItsNalLengthSizeInTheFlagsForBoxAndParserAlike) {
     const Bytes sample = LengthPrefixed(c.size, {Hex("09 10"), Slice(0, 6)});
     CH264SampleParser byFlags, byBox;
     EXPECT_EQ(byFlags.Init(type), S_FALSE);
-    EXPECT_EQ(byFlags.GetPictureType(sample), kPictureB) << c.flags;
+    EXPECT_EQ(byFlags.GetPictureType(sample), PictureType::B) << c.flags;
 
-    ASSERT_EQ(ConvertH264MediaType(&type, H264Form::kAvc1), S_OK);
+    ASSERT_EQ(ConvertH264MediaType(&type, H264Form::Avc1), S_OK);
     const ByteView box = GetVideoHeaderExtension(type).value();
     EXPECT_EQ(box[12], 0xFB + c.size) << c.flags;
     EXPECT_EQ(byBox.Init(CodecType(Iso("avc1"), box)), S_OK);
-    EXPECT_EQ(byBox.GetPictureType(sample), kPictureB) << c.flags;
+    EXPECT_EQ(byBox.GetPictureType(sample), PictureType::B) << c.flags;
   }
 }
 
@@ -242,15 +242,15 @@ TEST(H264SampleParser, GoesByTheFirstSlice) {
   const struct {
     Bytes sample;
     PictureType type;
-  } cases[] = {{LengthPrefixed(4, {kSps, kPps, Hex("06 05 80"), {}, Slice(0, 7)}), kPictureI},
-               {LengthPrefixed(4, {Slice(0, 0), Slice(9, 2)}), kPictureP},
-               {LengthPrefixed(4, {Slice(139263, 6)}), kPictureB},
-               {LengthPrefixed(4, {Slice(0, 8)}), kPictureUnknown},
-               {LengthPrefixed(4, {Hex("0E 80"), Slice(0, 7)}), kPictureUnknown},
-               {LengthPrefixed(4, {Hex("41"), Slice(0, 7)}), kPictureUnknown},
-               {Hex("00000007 65 88 84 00 33 FF"), kPictureUnknown},
-               {Hex("FFFFFFFF 06 00000002 65 88"), kPictureUnknown},
-               {{}, kPictureUnknown}};
+  } cases[] = {{LengthPrefixed(4, {kSps, kPps, Hex("06 05 80"), {}, Slice(0, 7)}), PictureType::I},
+               {LengthPrefixed(4, {Slice(0, 0), Slice(9, 2)}), PictureType::P},
+               {LengthPrefixed(4, {Slice(139263, 6)}), PictureType::B},
+               {LengthPrefixed(4, {Slice(0, 8)}), PictureType::Unknown},
+               {LengthPrefixed(4, {Hex("0E 80"), Slice(0, 7)}), PictureType::Unknown},
+               {LengthPrefixed(4, {Hex("41"), Slice(0, 7)}), PictureType::Unknown},
+               {Hex("00000007 65 88 84 00 33 FF"), PictureType::Unknown},
+               {Hex("FFFFFFFF 06 00000002 65 88"), PictureType::Unknown},
+               {{}, PictureType::Unknown}};
   CH264SampleParser parser;
   for (const auto& c : cases) {
     parser.Reset();
@@ -260,7 +260,7 @@ TEST(H264SampleParser, GoesByTheFirstSlice) {
   const ByteView sample = cases[0].sample;
   for (size_t split = 0; split < sample.size(); ++split) {
     parser.Reset();
-    EXPECT_EQ(parser.GetPictureType(sample.first(split)), kPictureUnknown) << split;
-    EXPECT_EQ(parser.GetPictureType(sample.subspan(split)), kPictureI) << split;
+    EXPECT_EQ(parser.GetPictureType(sample.first(split)), PictureType::Unknown) << split;
+    EXPECT_EQ(parser.GetPictureType(sample.subspan(split)), PictureType::I) << split;
   }
 }

@@ -85,7 +85,7 @@ TEST(H265, AgreesWithOtherReadersOnTheStreamsOfARealEncoder) {
     const Bytes theirs = BoxOfClip(clip, "hvcC");
     CBuffer units, box;
     ASSERT_EQ(HvcCToAnnexB(theirs, &units), S_OK);
-    ASSERT_EQ(BuildHvcC(units.View(), &box, H265Form::kIsoHvc1), S_OK);
+    ASSERT_EQ(BuildHvcC(units.View(), &box, H265Form::IsoHvc1), S_OK);
     Bytes expected = theirs;
     // What we leave unstated: the constraints of range extensions and the count of temporal layers.
     expected.at(8 + 6) &= 0xF0;
@@ -207,7 +207,7 @@ TEST(MiniParserH265, NeedsAllThreeKinds) {
     MiniParserFormatInfo info;
     EXPECT_EQ(CMiniParserH265().AddParameterSet(&info, units), kParameterSetsIncomplete);
     CBuffer record;
-    EXPECT_EQ(BuildHvcC(units, &record, H265Form::kHvc1), E_INVALIDARG);
+    EXPECT_EQ(BuildHvcC(units, &record, H265Form::Hvc1), E_INVALIDARG);
   }
 }
 
@@ -241,7 +241,7 @@ TEST(MiniParserH265, FindsTheSetsInAStreamAndDescribesIt) {
 TEST(H265SampleParser, GoesByTheFirstDecisiveUnit) {
   // This PPS puts two extra bits before the slice type.
   CBuffer record;
-  ASSERT_EQ(BuildHvcC(StartCodes({Vps(), Sps(), Pps("00 3:2")}), &record, H265Form::kHvc1), S_OK);
+  ASSERT_EQ(BuildHvcC(StartCodes({Vps(), Sps(), Pps("00 3:2")}), &record, H265Form::Hvc1), S_OK);
   CH265SampleParser parser;
   ASSERT_EQ(parser.Init(CodecType(Fourcc("hvc1"), record.View())), S_OK);
 
@@ -250,15 +250,16 @@ TEST(H265SampleParser, GoesByTheFirstDecisiveUnit) {
   const struct {
     Bytes sample;
     PictureType type;
-  } cases[] = {{LengthPrefixed(4, {sei, {}, p}), kPictureP},
-               {LengthPrefixed(4, {Vps(), p}), kPictureI},
-               {LengthPrefixed(4, {NalUnit("0201", "0 ue:0 9:1 11 ue:2 8:1")}), kPictureB},
-               {LengthPrefixed(4, {NalUnit("0201", "1 ue:0 11 ue:3 16:1")}), kPictureUnknown},
-               {LengthPrefixed(4, {Hex("2001 AF0680")}), kPictureUnknown},  // a broken link
-               {LengthPrefixed(4, {Hex("A601 AF0680")}), kPictureUnknown},  // the forbidden bit
-               {LengthPrefixed(4, {sei}), kPictureUnknown},
-               {Hex("00000006 2601 AF0680"), kPictureUnknown},
-               {{}, kPictureUnknown}};
+  } cases[] = {
+      {LengthPrefixed(4, {sei, {}, p}), PictureType::P},
+      {LengthPrefixed(4, {Vps(), p}), PictureType::I},
+      {LengthPrefixed(4, {NalUnit("0201", "0 ue:0 9:1 11 ue:2 8:1")}), PictureType::B},
+      {LengthPrefixed(4, {NalUnit("0201", "1 ue:0 11 ue:3 16:1")}), PictureType::Unknown},
+      {LengthPrefixed(4, {Hex("2001 AF0680")}), PictureType::Unknown},  // a broken link
+      {LengthPrefixed(4, {Hex("A601 AF0680")}), PictureType::Unknown},  // the forbidden bit
+      {LengthPrefixed(4, {sei}), PictureType::Unknown},
+      {Hex("00000006 2601 AF0680"), PictureType::Unknown},
+      {{}, PictureType::Unknown}};
   for (const auto& c : cases) EXPECT_EQ(parser.GetPictureType(c.sample), c.type) << &c - cases;
 }
 
@@ -266,8 +267,8 @@ TEST(MiniParserH265, TypesSamplesWithStartCodes) {
   const Bytes b = NalUnit("0001", "1 ue:0 ue:0 16:0xFFFF");
   const Bytes sei = Hex("4E01 0580");
   const CMiniParserH265 parser;
-  EXPECT_EQ(parser.GetAnnexBPictureType(StartCodes({sei, b})), kPictureB);
-  EXPECT_EQ(parser.GetAnnexBPictureType(Hex("000001 2801 AF")), kPictureI);
+  EXPECT_EQ(parser.GetAnnexBPictureType(StartCodes({sei, b})), PictureType::B);
+  EXPECT_EQ(parser.GetAnnexBPictureType(Hex("000001 2801 AF")), PictureType::I);
   EXPECT_EQ(parser.GetAnnexBPictureType(Hex("01 000001 2801 AF")), kSliceUnreadable);
   EXPECT_EQ(parser.GetAnnexBPictureType(StartCodes({sei})), kSliceUnreadable);
   EXPECT_TRUE(parser.IsFirstSliceSegment(b));
@@ -279,7 +280,7 @@ TEST(HevcConfiguration, GroupsUnitsByTypeAndKeepsAShortOneAtTheEnd) {
   const Bytes shortPps = Hex("4401 C1");
   CBuffer record;
   ASSERT_EQ(BuildHvcC(Join({StartCodes({sei, Pps(), Vps(), Sps()}), Hex("000001"), shortPps}),
-                      &record, H265Form::kHvc1),
+                      &record, H265Form::Hvc1),
             S_OK);
   EXPECT_EQ(ToBytes(record.View().subspan(22)),
             Join({Hex("04 A0 0001"), LengthPrefixed(2, {Vps()}), Hex("A1 0001"),
@@ -305,20 +306,19 @@ TEST(H265MediaType, ConvertsBetweenItsForms) {
     H265Form form;
     GUID subtype;
     Bytes sequenceHeader;
-  } cases[] = {
-      {CodecType(Fourcc("H265"), kUnits), H265Form::kIsoHvc1, Iso("hvc1"), Boxed(complete)},
-      {CodecType(Fourcc("H265"), kUnits), H265Form::kHvc1, Fourcc("hvc1"), complete},
-      {CodecType(Fourcc("h265"), kUnits), H265Form::kIsoHev1, Iso("hev1"), Boxed(open)},
-      {CodecType(Fourcc("h265"), kUnits), H265Form::kHev1, Fourcc("hev1"), open},
-      {CodecType(Fourcc("HVC1"), open, FORMAT_MPEG2Video), H265Form::kIsoHvc1, Iso("hvc1"),
-       Boxed(open)},
-      {CodecType(Iso("hvc1"), Boxed(open), FORMAT_VideoInfo2), H265Form::kIsoHvc1, Iso("hvc1"),
-       Boxed(open)},
-      {CodecType(Iso("HEV1"), Boxed(open)), H265Form::kIsoHev1, Iso("hev1"), Boxed(open)},
-      {CodecType(Iso("hev1"), Boxed(open)), H265Form::kHvc1, Fourcc("hvc1"), open},
-      {CodecType(Iso("hev1"), Boxed(open)), H265Form::kStartCodes, Fourcc("h265"), kUnits},
-      {CodecType(Fourcc("hvc1"), open), H265Form::kStartCodes, Fourcc("h265"), kUnits},
-      {CodecType(Fourcc("H265"), kUnits), H265Form::kStartCodes, Fourcc("H265"), kUnits}};
+  } cases[] = {{CodecType(Fourcc("H265"), kUnits), H265Form::IsoHvc1, Iso("hvc1"), Boxed(complete)},
+               {CodecType(Fourcc("H265"), kUnits), H265Form::Hvc1, Fourcc("hvc1"), complete},
+               {CodecType(Fourcc("h265"), kUnits), H265Form::IsoHev1, Iso("hev1"), Boxed(open)},
+               {CodecType(Fourcc("h265"), kUnits), H265Form::Hev1, Fourcc("hev1"), open},
+               {CodecType(Fourcc("HVC1"), open, FORMAT_MPEG2Video), H265Form::IsoHvc1, Iso("hvc1"),
+                Boxed(open)},
+               {CodecType(Iso("hvc1"), Boxed(open), FORMAT_VideoInfo2), H265Form::IsoHvc1,
+                Iso("hvc1"), Boxed(open)},
+               {CodecType(Iso("HEV1"), Boxed(open)), H265Form::IsoHev1, Iso("hev1"), Boxed(open)},
+               {CodecType(Iso("hev1"), Boxed(open)), H265Form::Hvc1, Fourcc("hvc1"), open},
+               {CodecType(Iso("hev1"), Boxed(open)), H265Form::StartCodes, Fourcc("h265"), kUnits},
+               {CodecType(Fourcc("hvc1"), open), H265Form::StartCodes, Fourcc("h265"), kUnits},
+               {CodecType(Fourcc("H265"), kUnits), H265Form::StartCodes, Fourcc("H265"), kUnits}};
   for (const auto& c : cases) {
     SCOPED_TRACE(&c - cases);
     CMediaType type;
@@ -337,13 +337,13 @@ TEST(H265MediaType, TellsWhyItCannotConvert) {
     H265Form form;
     HRESULT result;
   } cases[] = {
-      {CodecType(Fourcc("hvc1"), {}), H265Form::kIsoHvc1, VFW_E_INVALID_MEDIA_TYPE},
-      {CodecType(Fourcc("avc1"), Record(0)), H265Form::kIsoHvc1, VFW_E_INVALID_MEDIA_TYPE},
-      {CodecType(Iso("hvc1"), Hex("000000")), H265Form::kHvc1, VFW_E_INVALID_MEDIA_TYPE},
-      {CodecType(Iso("hvc1"), Boxed(Hex("01"))), H265Form::kStartCodes, VFW_E_INVALID_MEDIA_TYPE},
+      {CodecType(Fourcc("hvc1"), {}), H265Form::IsoHvc1, VFW_E_INVALID_MEDIA_TYPE},
+      {CodecType(Fourcc("avc1"), Record(0)), H265Form::IsoHvc1, VFW_E_INVALID_MEDIA_TYPE},
+      {CodecType(Iso("hvc1"), Hex("000000")), H265Form::Hvc1, VFW_E_INVALID_MEDIA_TYPE},
+      {CodecType(Iso("hvc1"), Boxed(Hex("01"))), H265Form::StartCodes, VFW_E_INVALID_MEDIA_TYPE},
       {CodecType(Fourcc("H265"), StartCodes({Vps(), Sps(), Pps(), Bytes(65536, 0x4E)})),
-       H265Form::kHvc1, VFW_E_INVALID_MEDIA_TYPE},
+       H265Form::Hvc1, VFW_E_INVALID_MEDIA_TYPE},
       {CodecType(Fourcc("H265"), kUnits), H265Form{5}, E_INVALIDARG}};
   for (auto& c : cases) EXPECT_EQ(ConvertH265MediaType(&c.type, c.form), c.result) << &c - cases;
-  EXPECT_EQ(ConvertH265MediaType(nullptr, H265Form::kHvc1), E_POINTER);
+  EXPECT_EQ(ConvertH265MediaType(nullptr, H265Form::Hvc1), E_POINTER);
 }

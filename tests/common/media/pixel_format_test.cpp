@@ -28,15 +28,15 @@ TEST(PixelFormats, LayOutWholePixelBlocks) {
     bool roundUp;
     Ratio aligned;
     LONG stride, imageSize;
-  } cases[] = {{kI420, {641, 481}, true, {642, 482}, 642, 642 * 482 + 321 * 482},
-               {kNv12, {641, -481}, false, {640, -480}, 640, 460'800},
-               {kNv12, {640, -480}, true, {640, -480}, 640, 460'800},
-               {kP010, {64, 32}, false, {64, 32}, 128, 6144},
-               {kV210, {1920, 2}, false, {1920, 2}, 5120, 10'240},
-               {kV210, {1280, 1}, true, {1284, 1}, 3456, 3456},
-               {kY41p, {9, 3}, true, {16, 3}, 24, 72},
-               {kRgb24, {5, 3}, false, {5, 3}, 16, 48},
-               {kRgb1, {33, 2}, false, {33, 2}, 8, 16}};
+  } cases[] = {{I420, {641, 481}, true, {642, 482}, 642, 642 * 482 + 321 * 482},
+               {Nv12, {641, -481}, false, {640, -480}, 640, 460'800},
+               {Nv12, {640, -480}, true, {640, -480}, 640, 460'800},
+               {P010, {64, 32}, false, {64, 32}, 128, 6144},
+               {V210, {1920, 2}, false, {1920, 2}, 5120, 10'240},
+               {V210, {1280, 1}, true, {1284, 1}, 3456, 3456},
+               {Y41p, {9, 3}, true, {16, 3}, 24, 72},
+               {Rgb24, {5, 3}, false, {5, 3}, 16, 48},
+               {Rgb1, {33, 2}, false, {33, 2}, 8, 16}};
   for (const auto& c : cases) {
     SCOPED_TRACE(&c - cases);
     PixelFormatLayout layout{};
@@ -52,9 +52,9 @@ TEST(PixelFormats, LayOutWholePixelBlocks) {
   PixelFormatLayout layout{};
   for (const Ratio size :
        {Ratio{1, 2}, {2, 0}, {-2, 2}, {40'000, 40'000}, {INT32_MAX, INT32_MIN}}) {
-    EXPECT_EQ(GetPixelFormatLayout(kI420, size, false, &layout), E_INVALIDARG);
+    EXPECT_EQ(GetPixelFormatLayout(I420, size, false, &layout), E_INVALIDARG);
   }
-  EXPECT_EQ(GetPixelFormatLayout(kUnknown, {2, 2}, false, &layout), VFW_E_INVALID_MEDIA_TYPE);
+  EXPECT_EQ(GetPixelFormatLayout(Unknown, {2, 2}, false, &layout), VFW_E_INVALID_MEDIA_TYPE);
 }
 
 TEST(PixelFormats, AreRecognisedInTheTypesBuiltForThem) {
@@ -64,20 +64,19 @@ TEST(PixelFormats, AreRecognisedInTheTypesBuiltForThem) {
     const CMediaType type = Build(format);
     LONG size = 0;
     // The standard palette of one bit is black and white.
-    EXPECT_EQ(GetPixelFormatId(type), format == kRgb1 ? kRgb1Grey : format);
+    EXPECT_EQ(GetPixelFormatId(type), format == Rgb1 ? Rgb1Grey : format);
     EXPECT_EQ(IsBottomUpRgbVideoType(type), id <= 10);
     EXPECT_EQ(GetVideoImageByteSize(type, &size), S_OK);
     EXPECT_EQ(static_cast<ULONG>(size), type.lSampleSize);
   }
-  EXPECT_FALSE(IsBottomUpRgbVideoType(Build(kRgb24, {4, -4})));
-  EXPECT_EQ(GetPixelFormatId(MakeVideoType({.code = FourCC("v210")})), kV210);
-  EXPECT_EQ(GetPixelFormatId(MakeVideoType({.code = FourCC("QGRY"), .bits = 8})), kUnknown);
-  EXPECT_EQ(GetPixelFormatId(MakeVideoType({.code = FourCC("QGRY"), .colours = 1 << 30})),
-            kUnknown);
+  EXPECT_FALSE(IsBottomUpRgbVideoType(Build(Rgb24, {4, -4})));
+  EXPECT_EQ(GetPixelFormatId(MakeVideoType({.code = FourCC("v210")})), V210);
+  EXPECT_EQ(GetPixelFormatId(MakeVideoType({.code = FourCC("QGRY"), .bits = 8})), Unknown);
+  EXPECT_EQ(GetPixelFormatId(MakeVideoType({.code = FourCC("QGRY"), .colours = 1 << 30})), Unknown);
 }
 
 TEST(UncompressedType, IsBuiltWhole) {
-  CMediaType type = Build(kRgb565, {3, -2}, FORMAT_VideoInfo2);
+  CMediaType type = Build(Rgb565, {3, -2}, FORMAT_VideoInfo2);
   const Bytes rect = Hex("00000000 00000000 03000000 02000000");
   EXPECT_EQ(BlockOf(type), Join({rect, rect,
                                  Hex("800C0000 00000000 801A060000000000 00000000 00000000 "
@@ -87,7 +86,7 @@ TEST(UncompressedType, IsBuiltWhole) {
   EXPECT_TRUE(type.majortype == MEDIATYPE_Video && type.bFixedSizeSamples);
 
   type.SetFormatType(FORMAT_MPEG2Video);
-  EXPECT_EQ(BuildVideoMediaType(type, GUID_NULL, {2, 2}, 1, kYuy2), VFW_E_TYPE_NOT_ACCEPTED);
+  EXPECT_EQ(BuildVideoMediaType(type, GUID_NULL, {2, 2}, 1, Yuy2), VFW_E_TYPE_NOT_ACCEPTED);
 }
 
 TEST(UncompressedType, AudioIsAcceptedAsTheFlagsSay) {
@@ -116,9 +115,9 @@ TEST(Palettes, HoldTheStandardColours) {
     PixelFormat format;
     size_t index;
     const char* blueGreenRed;
-  } cases[] = {{kRgb8, 0b010'101'01, "55 B6 49 00"}, {kRgb8, 255, "FF FF FF 00"},
-               {kRgb8Grey, 77, "4D 4D 4D 00"},       {kRgb4, 1, "00 00 80 00"},
-               {kRgb4, 14, "FF FF 00 00"},           {kRgb4Grey, 2, "22 22 22 00"}};
+  } cases[] = {{Rgb8, 0b010'101'01, "55 B6 49 00"}, {Rgb8, 255, "FF FF FF 00"},
+               {Rgb8Grey, 77, "4D 4D 4D 00"},       {Rgb4, 1, "00 00 80 00"},
+               {Rgb4, 14, "FF FF 00 00"},           {Rgb4Grey, 2, "22 22 22 00"}};
   for (const auto& c : cases) {
     const CMediaType type = Build(c.format);
     EXPECT_EQ(ToBytes(GetVideoPalette(type).subspan(4 * c.index, 4)), Hex(c.blueGreenRed));
@@ -127,16 +126,16 @@ TEST(Palettes, HoldTheStandardColours) {
 
 TEST(Palettes, AreGreyRampsWithinTwoLevels) {
   for (const int level : {125, 126, 130, 131}) {
-    CMediaType type = Build(kRgb8Grey);
+    CMediaType type = Build(Rgb8Grey);
     std::fill_n(type.pbFormat + 88 + 4 * 128, 3, level);
     EXPECT_EQ(IsGreyPaletteVideoInfo(FormatBytes(type)), level == 126 || level == 130) << level;
   }
 }
 
 TEST(Palettes, AreCopiedAndReadOnlyWhereTheyFit) {
-  const CMediaType grey = Build(kRgb8Grey);
-  CMediaType target = Build(kRgb8, {4, 4}, FORMAT_VideoInfo2);
-  EXPECT_EQ(CopyPaletteBetweenTypes(target, Build(kRgb4)), E_INVALIDARG);
+  const CMediaType grey = Build(Rgb8Grey);
+  CMediaType target = Build(Rgb8, {4, 4}, FORMAT_VideoInfo2);
+  EXPECT_EQ(CopyPaletteBetweenTypes(target, Build(Rgb4)), E_INVALIDARG);
   EXPECT_EQ(CopyPaletteBetweenTypes(target, grey), S_OK);
   EXPECT_TRUE(IsGreyPaletteVideoInfo2(FormatBytes(target)));
 

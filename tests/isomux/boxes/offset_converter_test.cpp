@@ -18,7 +18,7 @@ Offsets Derive(std::string_view types, Words durations = {}) {
   CCompositionTimeToSampleBox box;
   CPictureTypeToOffsetConverter converter;
   for (size_t i = 0; i < types.size(); ++i) {
-    const auto type = static_cast<int32_t>(std::string_view("?IPBX").find(types[i]));
+    const auto type = static_cast<PictureType>(std::string_view("?IPBX").find(types[i]));
     EXPECT_EQ(converter.Convert(&box, type, durations[i]), S_OK);
   }
   converter.Finish(&box);
@@ -63,7 +63,7 @@ TEST(OffsetConverter, ReportsThatMemoryRanOut) {
   CCompositionTimeToSampleBox box;
   CPictureTypeToOffsetConverter converter;
   const AllocationFault fault(0);
-  EXPECT_EQ(converter.Convert(&box, kPictureI, 10), E_OUTOFMEMORY);
+  EXPECT_EQ(converter.Convert(&box, PictureType::I, 10), E_OUTOFMEMORY);
 }
 
 }  // namespace

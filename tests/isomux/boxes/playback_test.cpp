@@ -202,8 +202,8 @@ TEST(AssembledFile, ShowsEveryPictureWhenItsEncoderMeantIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.options);
     Track track = c.read(MakeClip("video.mp4", kPictures + c.options));
-    ASSERT_GE(std::ranges::count(track.types, kPictureB), 6);
-    ASSERT_EQ(track.types.back() == kPictureB, c.endsOnB);
+    ASSERT_GE(std::ranges::count(track.types, PictureType::B), 6);
+    ASSERT_EQ(track.types.back() == PictureType::B, c.endsOnB);
     const std::vector<int64_t> meant = PresentationTimes(track.packets);
 
     FileAssembler assembler;
