@@ -5,6 +5,7 @@
 #include "common/byte_cursor.h"
 #include "common/h264/h264mediatypeconverter.h"
 #include "common/h264/h265_media_type.h"
+#include "common/h264/sequence_header.h"
 #include "common/isoread/sample_entry_config.h"
 #include "common/media/video_format.h"
 #include "common/media_guids.h"
@@ -69,11 +70,31 @@ HRESULT ReadAudioFormat(const AM_MEDIA_TYPE& type, TrackFormat* format) {
   return MakeAudioEntry(type.subtype, wave, extension, &format->entry);
 }
 
+// Empty for any other format, and once a conversion has put a box in place of the fields.
+ByteView GetMpeg2SequenceHeader(const AM_MEDIA_TYPE& type) {
+  ByteView header;
+  return type.formattype == FORMAT_MPEG2Video && SUCCEEDED(GetVideoExtraData(type, &header))
+             ? header
+             : ByteView();
+}
+
+bool NeedsAvcConversion(const AM_MEDIA_TYPE& type) {
+  if (type.subtype == FourccSubtype(FourCC("avc1"))) return !GetMpeg2SequenceHeader(type).empty();
+  return type.subtype == FourccSubtype(FourCC("AVC1")) && type.formattype == FORMAT_MPEG2Video;
+}
+
+// The bytes that configure the decoder. They follow the bitmap header, unless H.264 or MPEG-4
+// Visual has them as the sequence header of an MPEG2VIDEOINFO.
+std::optional<ByteView> GetCodecData(const AM_MEDIA_TYPE& type) {
+  const uint32_t code = VideoCodeOf(type.subtype);
+  const ByteView header = GetMpeg2SequenceHeader(type);
+  if (!header.empty() && (code == FourCC("avc1") || code == FourCC("mp4v"))) return header;
+  return GetVideoHeaderExtension(type);
+}
+
 // Brings the parameter sets into the box that the sample entry needs.
 HRESULT ConvertToIsoForm(CMediaType& type) {
-  if (type.subtype == FourccSubtype(FourCC("AVC1")) && type.formattype == FORMAT_MPEG2Video) {
-    return ConvertH264MediaType(&type, H264Form::Avc1);
-  }
+  if (NeedsAvcConversion(type)) return ConvertH264MediaType(&type, H264Form::Avc1);
   if (!IsH265Subtype(type.subtype)) return S_OK;
   return ConvertH265MediaType(&type,
                               IsHev1Subtype(type.subtype) ? H265Form::IsoHev1 : H265Form::IsoHvc1);
@@ -106,7 +127,7 @@ HRESULT MakeVideoEntry(const AM_MEDIA_TYPE& type, IMemAllocator* allocator, Trac
                                      IsoSubtype(FourCC("mp4v"))};
   constexpr GUID kH263Subtypes[] = {FourccSubtype(FourCC("s263")), FourccSubtype(FourCC("Q263")),
                                     FourccSubtype(FourCC("h263")), IsoSubtype(FourCC("s263"))};
-  const std::optional<ByteView> extension = GetVideoHeaderExtension(type);
+  const std::optional<ByteView> extension = GetCodecData(type);
   if (!extension) return VFW_E_INVALID_MEDIA_TYPE;
 
   if (std::ranges::count(kMpeg4Subtypes, type.subtype)) {

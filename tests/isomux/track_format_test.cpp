@@ -157,14 +157,24 @@ TEST(SampleEntries, FollowTheSpellingOfTheSubtype) {
   }
 }
 
-TEST(SampleEntries, GetTheirAvcConfigurationFromASequenceHeader) {
-  const Bytes header = Hex("0006 6742C01E8C8D 0004 68CE3C80");
-  TestStream stream{
-      MakeVideoType({.format = FORMAT_MPEG2Video, .code = FourCC("AVC1"), .tail = header})};
-  FormatAs<MPEG2VIDEOINFO>(stream.type)->cbSequenceHeader = header.size();
-  FormatAs<MPEG2VIDEOINFO>(stream.type)->dwFlags = 2;
-  EXPECT_EQ(ToBytes(FindPayload(Record({stream}).bytes, TablePath(0, "stsd/avc1/avcC"))),
-            Hex("01 42C01E FD E1 0006 6742C01E8C8D 01 0004 68CE3C80"));
+TEST(SampleEntries, GetTheirConfigurationFromASequenceHeader) {
+  const char* const chain = "0006 6742C01E8C8D 0004 68CE3C80";
+  const char* const box = "0000001D 'avcC' 01 42C01E FD E1 0006 6742C01E8C8D 01 0004 68CE3C80";
+  const struct {
+    uint32_t code;
+    const char *header, *entry, *configuration;
+  } cases[] = {{FourCC("AVC1"), chain, "avc1", box},
+               {FourCC("avc1"), chain, "avc1", box},
+               {FourCC("AVC1"), box, "avc1", box},
+               {FourCC("mp4v"), "000001B0 01", "mp4v", "05 05 000001B0 01"}};
+  for (const auto& c : cases) {
+    const Bytes header = Hex(c.header);
+    TestStream stream{MakeVideoType({.format = FORMAT_MPEG2Video, .code = c.code, .tail = header})};
+    FormatAs<MPEG2VIDEOINFO>(stream.type)->cbSequenceHeader = header.size();
+    FormatAs<MPEG2VIDEOINFO>(stream.type)->dwFlags = 2;
+    const Bytes boxes = EntryTail(Record({stream}), c.entry, 78);
+    EXPECT_FALSE(std::ranges::search(boxes, Hex(c.configuration)).empty()) << &c - cases;
+  }
 }
 
 TEST(Starting, FailsForAFormatBlockThatCannotDescribeATrack) {

@@ -44,9 +44,9 @@ HRESULT ReadAvcCNalArray(ByteCursor* record, uint8_t countMask,
 }  // namespace
 
 uint32_t GetAvcNalLengthSize(const AM_MEDIA_TYPE& type) {
-  if (type.subtype != FourccSubtype(FourCC("AVC1")) || type.formattype != FORMAT_MPEG2Video) {
-    return kDefaultNalLengthSize;
-  }
+  const bool isAvc1 = type.subtype == FourccSubtype(FourCC("AVC1")) ||
+                      type.subtype == FourccSubtype(FourCC("avc1"));
+  if (!isAvc1 || type.formattype != FORMAT_MPEG2Video) return kDefaultNalLengthSize;
   const auto* format = FormatAs<MPEG2VIDEOINFO>(type);
   const DWORD flags = format ? format->dwFlags : 0;
   return flags == 1 || flags == 2 ? flags : kDefaultNalLengthSize;

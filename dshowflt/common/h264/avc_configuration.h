@@ -9,7 +9,7 @@
 inline constexpr uint32_t kDefaultNalLengthSize = 4;
 
 // The size of the NAL lengths in the samples of a type that has no 'avcC' to tell it: dwFlags for
-// 'AVC1' with FORMAT_MPEG2Video when that is 1, 2 or 4, else 4.
+// 'AVC1' or 'avc1' with FORMAT_MPEG2Video when that is 1, 2 or 4, else 4.
 uint32_t GetAvcNalLengthSize(const AM_MEDIA_TYPE& type);
 
 // What follows the header byte of the first unit of a type; empty when there is none.
