@@ -19,51 +19,59 @@ CSampleRecorder::CSampleRecorder(CSampleTableBox* tables, const TableOptions& op
 }
 
 HRESULT CSampleRecorder::Record(const TrackSample& sample, uint64_t offset, bool startsChunk) {
-  if (m_last) {
-    const uint64_t distance = TimeBetween(m_last->start, sample.start);
-    RETURN_IF_FAILED(SettleLastSample(distance > 0 ? distance : TimeBetween(0, m_last->duration)));
-  }
+  if (m_last) RETURN_IF_FAILED(SettleLastSample(LastDurationUntil(sample.start)));
   if (startsChunk || offset != m_chunkEnd) {
     RETURN_IF_FAILED(CloseChunk());
     m_chunkStart = offset;
   }
 
-  const uint32_t count = IsPcm() ? sample.size / m_options.pcmFrameSize : 1;
-  if (m_syncSamples && sample.isSyncPoint && count > 0) {
-    RETURN_IF_FAILED(m_syncSamples->AddSyncSample(m_sizes->GetSampleCount() + 1));
-  }
+  // The size is the one row that makes the sample a part of the track. The others are owed.
+  const uint32_t before = m_sizes->GetSampleCount();
   RETURN_IF_FAILED(m_sizes->AddSampleSize(sample.size));
-  if (IsPcm()) {
-    RETURN_IF_FAILED(m_times->AddDelta(count));
-    m_ticks += count;
-  }
+  const uint32_t count = m_sizes->GetSampleCount() - before;
+  m_last = OpenSample{sample, count, m_syncSamples && sample.isSyncPoint && count > 0, {}};
 
   m_samplesInChunk += count;
   // The rest of a broken PCM frame stays outside the chunk, where it cannot shift later frames.
   m_chunkEnd = offset + (IsPcm() ? count * m_options.pcmFrameSize : sample.size);
   m_bytes += sample.size;
   if (!m_firstStart) m_firstStart = sample.start;
-  m_last = sample;
   return S_OK;
 }
 
+uint64_t CSampleRecorder::LastDurationUntil(REFERENCE_TIME nextStart) const {
+  if (nextStart <= m_last->start) return TimeBetween(0, m_last->duration);
+  return TimeBetween(m_last->start, nextStart);
+}
+
+// A second attempt after a failure repeats no row.
 HRESULT CSampleRecorder::SettleLastSample(uint64_t duration) {
-  const uint64_t total = std::min(m_duration + duration, kLongestDuration);
-  if (!IsPcm()) {
-    // Rounding the total rather than each duration keeps the errors from adding up. It also hands
-    // what one row cannot hold to the next.
-    const auto delta = static_cast<uint32_t>(
-        std::min(ToTimescale(total, m_options.timescale) - m_ticks, kLongestDelta));
-    RETURN_IF_FAILED(m_times->AddDelta(delta));
-    m_ticks += delta;
-    if (m_compositionOffsets) {
-      RETURN_IF_FAILED(m_offsetConverter.Convert(m_compositionOffsets, m_last->pictureType, delta));
-    }
+  if (m_last->owesSyncRow) {
+    RETURN_IF_FAILED(m_syncSamples->AddSyncSample(m_sizes->GetSampleCount() - m_last->count + 1));
+    m_last->owesSyncRow = false;
   }
+  if (!m_last->delta) RETURN_IF_FAILED(AddTimeRow(duration));
+  if (m_compositionOffsets) {
+    RETURN_IF_FAILED(
+        m_offsetConverter.Convert(m_compositionOffsets, m_last->pictureType, *m_last->delta));
+  }
+  m_last.reset();
+  return S_OK;
+}
+
+HRESULT CSampleRecorder::AddTimeRow(uint64_t duration) {
+  const uint64_t total = std::min(m_duration + duration, kLongestDuration);
+  // Rounding the total rather than each duration keeps the errors from adding up. It also hands
+  // what one row cannot hold to the next.
+  const auto delta = static_cast<uint32_t>(
+      IsPcm() ? m_last->count
+              : std::min(ToTimescale(total, m_options.timescale) - m_ticks, kLongestDelta));
+  RETURN_IF_FAILED(m_times->AddDelta(delta));
+  m_last->delta = delta;
+  m_ticks += delta;
   m_duration = total;
   m_lastDuration = duration;
   m_maxBitRate = std::max(m_maxBitRate, BitRate(m_last->size, duration));
-  m_last.reset();
   return S_OK;
 }
 
