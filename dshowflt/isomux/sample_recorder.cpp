@@ -41,7 +41,9 @@ HRESULT CSampleRecorder::Record(const TrackSample& sample, uint64_t offset, bool
 
 uint64_t CSampleRecorder::LastDurationUntil(REFERENCE_TIME nextStart) const {
   if (nextStart <= m_last->start) return TimeBetween(0, m_last->duration);
-  return TimeBetween(m_last->start, nextStart);
+  if (!m_options.catchUp) return TimeBetween(m_last->start, nextStart);
+  const uint64_t due = TimeBetween(*m_firstStart, nextStart);
+  return due - std::min(due, m_duration);
 }
 
 // A second attempt after a failure repeats no row.

@@ -30,6 +30,9 @@ struct TableOptions {
   // Whether a last sample without a duration gets that of the one before it. Readers leave out a
   // picture or sound that lasts no time.
   bool prolongLastSample = false;
+  // A sample that the next one does not start after keeps its own duration, which makes the track
+  // run late. Whether later samples are shortened to make up for that: a text takes seconds.
+  bool catchUp = false;
 };
 
 class CSampleRecorder {

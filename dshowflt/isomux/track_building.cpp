@@ -32,7 +32,8 @@ TableOptions ChooseTables(const TrackFormat& format, bool movieHasVideo) {
           // Beside video, it is the video's sync samples that decide where a player may seek to.
           .syncSamples = isVideo || (!movieHasVideo && format.kind != TrackKind::Chapter),
           .pcmFrameSize = format.pcmFrameSize,
-          .prolongLastSample = isVideo || format.kind == TrackKind::Audio};
+          .prolongLastSample = isVideo || format.kind == TrackKind::Audio,
+          .catchUp = format.kind == TrackKind::Subtitle};
 }
 
 }  // namespace

@@ -90,6 +90,8 @@ TEST(SubtitlesOnAPin, HaveTheTimeBetweenThemFilled) {
   } cases[] = {
       {{text("a", 2, 3), text("b", 5, 6), text("c", 6, 8)}, ":2 a:1 :2 b:1 c:2 "},
       {{text("overlapping", 0, 5), text("b", 3, 4)}, "overlapping:3 b:1 "},
+      {{text("a", 2, 5), text("with a", 2, 6), text("b", 8, 9)}, ":2 a:3 with a:1 :2 b:1 "},
+      {{text("a", 2, 3), text("late", 1, 4), text("b", 8, 9)}, ":2 a:1 late:1 :4 b:1 "},
       {{text("open", 0, {}), text("b", 3, 4)}, "open:3 b:1 "},
       {{text("a", 0, 1), text("b", 5'001, 5'002)}, "a:1 :2147 :2147 :706 b:1 "},
       {{text("long", 0, 3'000), text("b", 3'001, 3'002)}, "long:2147 long:853 :1 b:1 "},
