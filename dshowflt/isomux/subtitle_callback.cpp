@@ -59,7 +59,28 @@ CMuxSubtitleCallback::StreamKey CMuxSubtitleCallback::KeyOf(DWORD streamId) cons
 STDMETHODIMP CMuxSubtitleCallback::OnSample(DWORD streamId, REFERENCE_TIME start,
                                             REFERENCE_TIME stop, const BYTE* text, DWORD length) {
   if (!text && length > 0) return E_POINTER;
-  const StreamKey key = KeyOf(streamId);
+  return ReceiveSubtitleSample(KeyOf(streamId), start, stop, {text, length});
+}
+
+STDMETHODIMP CMuxSubtitleCallback::OnEndOfStream(DWORD streamId) {
+  return EndSubtitleStream(KeyOf(streamId));
+}
+
+STDMETHODIMP CMuxSubtitleCallback::OnAddStream(const AM_MEDIA_TYPE* type, DWORD streamId) {
+  return type ? AddSubtitleStream(*type, streamId) : E_POINTER;
+}
+
+STDMETHODIMP CMuxSubtitleCallback::OnRemoveAllStreams() {
+  RemoveAllSubtitleStreams();
+  return S_OK;
+}
+
+STDMETHODIMP CMuxSubtitleCallback::OnRemoveStream(DWORD streamId) {
+  return RemoveSubtitleStream(KeyOf(streamId));
+}
+
+HRESULT CMuxSubtitleCallback::ReceiveSubtitleSample(StreamKey key, REFERENCE_TIME start,
+                                                    REFERENCE_TIME stop, ByteView text) {
   const CAutoLock lock(&m_lock);
   const auto found = std::ranges::find_if(m_active, key);
   if (found == m_active.end()) {
@@ -69,32 +90,29 @@ STDMETHODIMP CMuxSubtitleCallback::OnSample(DWORD streamId, REFERENCE_TIME start
 
   CBaseMuxSampleQueue& queue = (*found)->Queue();
   ByteView sample;
-  RETURN_IF_FAILED(
-      CMuxTrack::Of(**found)->Subtitles().LeadUpTo(queue, start, stop, {text, length}, &sample));
+  RETURN_IF_FAILED(CMuxTrack::Of(**found)->Subtitles().LeadUpTo(queue, start, stop, text, &sample));
   const auto size = static_cast<uint32_t>(sample.size());
   RETURN_IF_FAILED(
       queue.AddSampleData(sample, start, stop, kNodeSyncPoint | kNodeTimeValid, size, size, 0));
   return S_OK;
 }
 
-STDMETHODIMP CMuxSubtitleCallback::OnEndOfStream(DWORD streamId) {
-  const StreamKey key = KeyOf(streamId);
+HRESULT CMuxSubtitleCallback::EndSubtitleStream(StreamKey key) {
   const CAutoLock streaming(m_mux->StreamingLock());
   const auto found = std::ranges::find_if(m_active, key);
   if (found != m_active.end()) return (*found)->EndOfStream();
   return std::ranges::any_of(m_waiting, key) ? S_OK : E_POINTER;
 }
 
-STDMETHODIMP CMuxSubtitleCallback::OnAddStream(const AM_MEDIA_TYPE* type, DWORD streamId) {
-  if (!type) return E_POINTER;
-  if (type->majortype != MEDIATYPE_Subtitle || type->subtype != MEDIASUBTYPE_UTF8 ||
-      type->formattype != FORMAT_SubtitleInfo) {
+HRESULT CMuxSubtitleCallback::AddSubtitleStream(const AM_MEDIA_TYPE& type, DWORD streamId) {
+  if (type.majortype != MEDIATYPE_Subtitle || type.subtype != MEDIASUBTYPE_UTF8 ||
+      type.formattype != FORMAT_SubtitleInfo) {
     return VFW_E_INVALIDMEDIATYPE;
   }
   InputList added;
   RETURN_IF_FAILED(
       CatchOutOfMemory([&] { added.push_back(std::make_unique<CMuxSubtitleTrack>(m_mux)); }));
-  RETURN_IF_FAILED(added.front()->SetMediaType(*type));
+  RETURN_IF_FAILED(added.front()->SetMediaType(type));
   added.front()->SetValue(streamId);
   m_control->SetStreamValue(streamId, StreamValue(added.front().get()));
 
@@ -120,15 +138,13 @@ size_t CMuxSubtitleCallback::RemoveStreams(Predicate matches) {
   return count;
 }
 
-STDMETHODIMP CMuxSubtitleCallback::OnRemoveAllStreams() {
+void CMuxSubtitleCallback::RemoveAllSubtitleStreams() {
   const CAutoLock streaming(m_mux->StreamingLock());
   // The file may have been waiting for nothing else. Its failure goes to the graph.
   if (RemoveStreams([](const auto&) { return true; }) > 0) m_mux->CheckEndOfStream();
-  return S_OK;
 }
 
-STDMETHODIMP CMuxSubtitleCallback::OnRemoveStream(DWORD streamId) {
-  const StreamKey key = KeyOf(streamId);
+HRESULT CMuxSubtitleCallback::RemoveSubtitleStream(StreamKey key) {
   const CAutoLock streaming(m_mux->StreamingLock());
   if (RemoveStreams(key) == 0) return E_POINTER;
   m_mux->CheckEndOfStream();

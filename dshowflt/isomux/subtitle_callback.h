@@ -64,6 +64,14 @@ class CMuxSubtitleCallback final : public IVKMuxSubtitleControlCallback {
   };
 
   StreamKey KeyOf(DWORD streamId) const;
+
+  // The work behind the callback's methods, once their arguments are checked.
+  HRESULT AddSubtitleStream(const AM_MEDIA_TYPE& type, DWORD streamId);
+  HRESULT ReceiveSubtitleSample(StreamKey key, REFERENCE_TIME start, REFERENCE_TIME stop,
+                                ByteView text);
+  HRESULT EndSubtitleStream(StreamKey key);
+  HRESULT RemoveSubtitleStream(StreamKey key);
+  void RemoveAllSubtitleStreams();
   template <class Predicate>
   size_t RemoveStreams(Predicate matches);
 
