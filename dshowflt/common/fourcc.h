@@ -23,6 +23,9 @@ constexpr GUID FourccSubtype(uint32_t code) {
   return {SwapFourCC(code), 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
 }
 
+// The same form for the format tag of a WAVEFORMATEX.
+constexpr GUID WaveFormatSubtype(uint16_t tag) { return FourccSubtype(SwapFourCC(tag)); }
+
 // The code followed by "ISOMEDIATYPE": a type whose format block ends in the boxes of a sample
 // entry.
 constexpr GUID IsoSubtype(uint32_t code) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "common/saturating.h"
+
 inline constexpr uint64_t kUnitsPerSecond = 10'000'000;
 
 // Readers take the duration of a sample as a signed 32-bit number.
@@ -30,10 +32,6 @@ constexpr uint64_t FromTimescale(uint64_t ticks, uint32_t timescale) {
   const uint64_t seconds = std::min(ticks / timescale, kLongestDuration / kUnitsPerSecond);
   return seconds * kUnitsPerSecond +
          (ticks % timescale * kUnitsPerSecond + timescale / 2) / timescale;
-}
-
-constexpr uint32_t ClampToU32(uint64_t value) {
-  return static_cast<uint32_t>(std::min<uint64_t>(value, UINT32_MAX));
 }
 
 // Bits per second; 0 for no duration.

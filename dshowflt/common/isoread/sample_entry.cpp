@@ -2,6 +2,7 @@
 
 #include "common/fourcc.h"
 #include "common/isoread/descriptor_length.h"
+#include "common/media/media_type.h"
 #include "common/trace.h"
 
 namespace {
@@ -27,6 +28,13 @@ void SkipStreamFields(ByteCursor* cursor) {
 }  // namespace
 
 bool StartsVc1Sequence(ByteView bytes) { return ByteCursor(bytes).ReadU32() == 0x0000010F; }
+
+HRESULT SetFormatWithExtraBytes(ByteView structure, ByteView extraBytes, CMediaType* type) {
+  BYTE* block = type->AllocFormatBuffer(structure.size() + extraBytes.size());
+  if (!block) return E_OUTOFMEMORY;
+  std::ranges::copy(extraBytes, std::ranges::copy(structure, block).out);
+  return S_OK;
+}
 
 HRESULT SampleEntry::ReadHeader(SourceCursor* payload) {
   payload->Skip(6);  // reserved

@@ -19,6 +19,7 @@ class SampleEntry {
   int32_t ObjectTypeIndication() const { return m_objectTypeIndication; }
   // From the last child box that carries one.
   ByteView Configuration() const { return m_configuration.View(); }
+  ByteView Children() const { return m_children.View(); }
 
   // These two read the entry's payload in turn: its fields, then its child boxes. A malformed
   // child is no failure: the entry keeps what came before it.
@@ -56,3 +57,6 @@ class SampleEntry {
 
 // Whether the bytes begin with the start code of a VC-1 sequence header.
 bool StartsVc1Sequence(ByteView bytes);
+
+// Gives a type the format block of a structure and the codec's bytes behind it.
+HRESULT SetFormatWithExtraBytes(ByteView structure, ByteView extraBytes, CMediaType* type);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "common/byte_cursor.h"
-#include "common/result.h"
 
 SourceCursor::SourceCursor(IAsyncReader* source, int64_t position, int64_t size)
     : m_source(source),
@@ -55,4 +54,12 @@ HRESULT GetSourceLength(IAsyncReader* source, int64_t* length) {
   RETURN_IF_FAILED(source->Length(&total, &available));
   *length = total;
   return total < 0 ? E_UNEXPECTED : S_OK;
+}
+
+SourceCursor WholeSource(IAsyncReader* source) {
+  int64_t length = 0;
+  const HRESULT hr = GetSourceLength(source, &length);
+  SourceCursor cursor(source, 0, length);
+  cursor.Fail(hr);
+  return cursor;
 }

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <bit>
+#include <type_traits>
+#include <vector>
+
 #include "common/bytes.h"
+#include "common/result.h"
 #include "platform/platform.h"
 
 // A source that ends early answers S_FALSE, which must stop a reader as a failure does.
@@ -45,6 +50,29 @@ class SourceCursor {
   // A number of up to eight bytes.
   uint64_t ReadUInt(size_t size);
 
+  // Rows as they lie in the source. Nothing is allocated unless the range holds them all.
+  template <class Row>
+  HRESULT ReadArray(uint64_t count, std::vector<Row>* rows) {
+    static_assert(std::is_trivially_copyable_v<Row>);
+    if (count > Remaining() / sizeof(Row)) Fail(STG_E_INVALIDHEADER);
+    if (count > rows->max_size()) Fail(E_OUTOFMEMORY);
+    RETURN_UNLESS_OK(m_result);
+    Fail(CatchOutOfMemory([&] { rows->resize(static_cast<size_t>(count)); }));
+    return Read({reinterpret_cast<uint8_t*>(rows->data()), rows->size() * sizeof(Row)});
+  }
+
+  // Rows that are made of big-endian `Word`s, in the machine's byte order.
+  template <class Row, class Word = Row>
+  HRESULT ReadNumbers(uint64_t count, std::vector<Row>* rows) {
+    RETURN_UNLESS_OK(ReadArray(count, rows));
+    for (Row& row : *rows) {
+      auto words = std::bit_cast<std::array<Word, sizeof(Row) / sizeof(Word)>>(row);
+      for (Word& word : words) word = std::bit_cast<Word>(BigEndian<sizeof(Word)>(word));
+      row = std::bit_cast<Row>(words);
+    }
+    return S_OK;
+  }
+
  private:
   IAsyncReader* m_source = nullptr;
   int64_t m_position = 0;
@@ -54,3 +82,6 @@ class SourceCursor {
 
 // The total size of a source.
 HRESULT GetSourceLength(IAsyncReader* source, int64_t* length);
+
+// A cursor over the whole of a source; it has failed when the source does not tell its length.
+SourceCursor WholeSource(IAsyncReader* source);

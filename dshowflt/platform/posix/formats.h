@@ -71,6 +71,8 @@ struct MPEG2VIDEOINFO {
 static_assert(offsetof(MPEG2VIDEOINFO, dwSequenceHeader) == 132);
 
 inline constexpr WORD WAVE_FORMAT_PCM = 1;
+inline constexpr WORD WAVE_FORMAT_MPEG = 0x50;
+inline constexpr WORD WAVE_FORMAT_MPEGLAYER3 = 0x55;
 inline constexpr WORD WAVE_FORMAT_EXTENSIBLE = 0xFFFE;
 
 #pragma pack(push, 1)
@@ -79,5 +81,22 @@ struct WAVEFORMATEX {
   DWORD nSamplesPerSec, nAvgBytesPerSec;
   WORD nBlockAlign, wBitsPerSample, cbSize;
 };
+
+struct MPEG1WAVEFORMAT {
+  WAVEFORMATEX wfx;
+  WORD fwHeadLayer;
+  DWORD dwHeadBitrate;
+  WORD fwHeadMode, fwHeadModeExt, wHeadEmphasis, fwHeadFlags;
+  DWORD dwPTSLow, dwPTSHigh;
+};
+
+struct MPEGLAYER3WAVEFORMAT {
+  WAVEFORMATEX wfx;
+  WORD wID;
+  DWORD fdwFlags;
+  WORD nBlockSize, nFramesPerBlock, nCodecDelay;
+};
 #pragma pack(pop)
 static_assert(sizeof(WAVEFORMATEX) == 18);
+static_assert(sizeof(MPEG1WAVEFORMAT) == 40);
+static_assert(sizeof(MPEGLAYER3WAVEFORMAT) == 30);

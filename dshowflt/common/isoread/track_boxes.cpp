@@ -1,0 +1,149 @@
+// What a track is: the boxes from 'trak' down to 'minf', and its sample entry.
+
+#include "common/fourcc.h"
+#include "common/isoread/audio_sample_entry.h"
+#include "common/isoread/null_sample_entry.h"
+#include "common/isoread/track.h"
+#include "common/isoread/video_sample_entry.h"
+#include "common/media/media_type.h"
+
+namespace {
+
+constexpr struct {
+  uint32_t mediaHeader;
+  MediaKind kind;
+} kMediaKinds[] = {{FourCC("vmhd"), MediaKind::kVideo},
+                   {FourCC("smhd"), MediaKind::kAudio},
+                   {FourCC("hint"), MediaKind::kHint},
+                   {FourCC("hmhd"), MediaKind::kHint},
+                   {FourCC("nmhd"), MediaKind::kNull}};
+
+std::unique_ptr<SampleEntry> NewSampleEntry(trakBox* track, uint32_t type) {
+  switch (track->Kind()) {
+    case MediaKind::kVideo:
+      return TryMakeUnique<VideoSampleEntry>(track, type);
+    case MediaKind::kAudio:
+      return TryMakeUnique<AudioSampleEntry>(track, type);
+    case MediaKind::kNull:
+      return TryMakeUnique<NullSampleEntry>(track, type);
+    default:
+      return TryMakeUnique<SampleEntry>(track, type);
+  }
+}
+
+}  // namespace
+
+HRESULT trakBox::ReadTrak(SourceCursor payload) {
+  CAutoLock lock(&m_lock);
+  m_table.emplace();
+  RETURN_UNLESS_OK(ForEachChildInSource(payload, [this](uint32_t type, SourceCursor child) {
+    if (type == FourCC("tkhd")) return ReadTkhd(child);
+    if (type == FourCC("tref")) return ReadTref(child);
+    if (type == FourCC("mdia")) return ReadMdia(child);
+    return child.Result();
+  }));
+  FixPcmSizes();
+  return S_OK;
+}
+
+HRESULT trakBox::ReadTkhd(SourceCursor payload) {
+  const size_t timeSize = FullBox::Open(&payload).TimeSize();
+  payload.Skip(2 * timeSize);  // creation and modification time
+  m_trackId = payload.ReadU32();
+  payload.Skip(4 + timeSize);  // reserved, duration
+  payload.Skip(16);            // layer, alternate group and volume
+  for (uint32_t& value : m_matrix) value = payload.ReadU32();
+  payload.Skip(8);  // width and height
+  return payload.Result();
+}
+
+HRESULT trakBox::ReadTref(SourceCursor payload) {
+  return ForEachChildInSource(payload, [this](uint32_t type, SourceCursor child) {
+    if (type != FourCC("chap")) return S_OK;
+    return child.ReadNumbers(child.Remaining() / 4, &m_chapterTracks);
+  });
+}
+
+HRESULT trakBox::ReadMdia(SourceCursor payload) {
+  return ForEachChildInSource(payload, [this](uint32_t type, SourceCursor child) {
+    if (type == FourCC("hdlr")) return ReadHdlr(child);
+    if (type == FourCC("mdhd")) return ReadMdhd(child);
+    if (type == FourCC("minf")) return ReadMinf(child);
+    return S_OK;
+  });
+}
+
+HRESULT trakBox::ReadHdlr(SourceCursor payload) {
+  FullBox::Open(&payload);
+  payload.Skip(4);  // pre_defined
+  m_handlerType = payload.ReadU32();
+  return payload.Result();
+}
+
+HRESULT trakBox::ReadMdhd(SourceCursor payload) {
+  const size_t timeSize = FullBox::Open(&payload).TimeSize();
+  payload.Skip(2 * timeSize);  // creation and modification time
+  m_timescale = payload.ReadU32();
+  m_mediaDuration = payload.ReadUInt(timeSize);
+  const uint16_t letters = payload.ReadU16();
+  for (int i = 0; i < 3; ++i)
+    m_language[i] = static_cast<char>(0x60 + (letters >> 5 * (2 - i) & 31));
+  return payload.Result();
+}
+
+HRESULT trakBox::ReadMinf(SourceCursor payload) {
+  // An entry's class follows from the kind, so neither may outlast the other.
+  m_kind = MediaKind::kNone;
+  m_entry.reset();
+  RETURN_UNLESS_OK(ForEachChildInSource(payload, [this](uint32_t type, SourceCursor child) {
+    for (const auto& row : kMediaKinds) {
+      if (type == row.mediaHeader) m_kind = row.kind;
+    }
+    return type == FourCC("stbl") ? ReadStbl(child) : S_OK;
+  }));
+  return CreateSampleEntry();
+}
+
+// Only now is the kind sure to be known: the media header may follow the sample table.
+HRESULT trakBox::CreateSampleEntry() {
+  if (!m_entryPayload) return S_OK;
+  m_entry = NewSampleEntry(this, m_entryType);
+  if (!m_entry) return E_OUTOFMEMORY;
+  SourceCursor payload = *m_entryPayload;
+  RETURN_UNLESS_OK(m_entry->ReadHeader(&payload));
+  return m_entry->ReadChildren(&payload);
+}
+
+// By an old QuickTime convention, the sizes of a PCM track count frames and not bytes.
+void trakBox::FixPcmSizes() {
+  m_pcmFlags = 0;
+  if (m_kind != MediaKind::kAudio || !m_entry) return;
+  const auto& entry = static_cast<const AudioSampleEntry&>(*m_entry);
+  if (!entry.IsPcm()) return;
+
+  SampleLayout& layout = m_table->layout;
+  const uint32_t frameSize = uint32_t{entry.BitsPerSample()} / 8 * entry.Channels();
+  const bool countBytes = TotalBytes() == static_cast<uint64_t>(TotalDuration()) * frameSize;
+  if (layout.ConstantSize() == 0) {
+    if (!countBytes) layout.MultiplySizes(frameSize);
+  } else {
+    if (!countBytes) layout.SetSizes(frameSize, {});
+    if (m_table->times.RunCount() == 1) m_pcmFlags |= kPcmReadByChunk;
+  }
+  if (entry.Type() == FourCC("twos") && entry.BitsPerSample() == 16) m_pcmFlags |= kPcmBigEndian16;
+}
+
+HRESULT trakBox::GetMediaType(int index, CMediaType* type) {
+  CAutoLock lock(&m_lock);
+  if (!m_table || !m_entry) return E_UNEXPECTED;
+  if (m_table->layout.ChunkRuns().empty() || m_table->layout.ChunkCount() == 0) return E_UNEXPECTED;
+  RETURN_UNLESS_OK(m_entry->GetMediaType(index, type));
+  type->SetSampleSize(m_table->layout.ConstantSize());
+  if (!m_table->syncSamples.empty()) type->SetTemporalCompression(true);
+  return S_OK;
+}
+
+bool trakBox::HasKnownVideoCodec() const {
+  return m_kind == MediaKind::kVideo && m_entry &&
+         static_cast<const VideoSampleEntry&>(*m_entry).IsKnownCodec();
+}

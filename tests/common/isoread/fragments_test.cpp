@@ -1,0 +1,111 @@
+#include "common/isoread/spelled_movie.h"
+
+namespace {
+
+// Two tracks whose samples default to 10 units, and to 3 and 5 bytes. The fragments start at 2000.
+std::string Fragmented(const std::string& fragments, const std::string& tables = "") {
+  const std::string moov = "[moov " + Trak(tables) + Trak("", "smhd", 2) +
+                           "[mvex [trex #0 #1 #1 #10 #3 #0] [trex #0 #2 #1 #10 #5 #0]]]";
+  return moov + "[free *" + std::to_string(2000 - 8 - Boxes(moov).size()) + "]" + fragments;
+}
+
+std::string ListAll(trakBox& track) {
+  EXPECT_EQ(track.ReadFragmentsUntilSample(INT64_MAX), S_FALSE);
+  return ListSamples(track);
+}
+
+TEST(Fragments, PlaceAndTimeTheSamplesOfEachRun) {
+  const std::pair<const char*, const char*> cases[] = {
+      // Values for each sample, and only the first of a run as a sync sample.
+      {"[traf [tfhd #0 #1] [trun 00000B05 #3 #100 02000000 #7 #1 #9 #7 #2 #9 #8 #3 #9]]",
+       "2100+1@0-7* 2101+2@7-14 2103+3@14-22"},
+      // Offsets count from the base; a run without one follows the run before.
+      {"[traf [tfhd #1 #1 #0 #500] [trun #1 #1 #10] [trun #1 #1 #-20] [trun #0 #0] [trun #0 #1]]",
+       "510+3@0-10* 480+3@10-20* 483+3@20-30*"},
+      // Without a base, the data follows that of the other track.
+      {"[traf [tfhd #0 #2] [trun #1 #2 #100]] [traf [tfhd #0 #1] [trun #0 #1]]", "2110+3@0-10*"},
+      {"[traf [tfhd #0 #2] [trun #1 #2]] [traf [tfhd 00020000 #1] [trun #1 #1 #90]]",
+       "2090+3@0-10*"},
+      // A gap before a fragment's decode time goes to the sample before it.
+      {"[traf [tfhd #0 #1] [tfdt #0 #500] [trun #0 #2]] [traf [tfhd #0 #1] [tfdt #0 #527] [trun #0 "
+       "#1]]",
+       "2000+3@0-10* 2003+3@10-27 2006+3@27-37*"},
+      // The header's defaults last for its track fragment alone.
+      {"[traf [tfhd 0000003A #1 #1 #4 #6 00010000] [trun #0 #1]] [traf [tfhd 00010000 #1] [trun #0 "
+       "#1]"
+       "[trun #4 #1 01000000]]",
+       "2000+6@0-4 2006+3@4-4* 2009+3@4-4"},
+  };
+  for (const auto& [trafs, samples] : cases) {
+    TestMovie movie(Fragmented(std::string("[moof ") + trafs + "] [mdat]"));
+    EXPECT_EQ(ListAll(movie.Track()), samples);
+  }
+}
+
+TEST(Fragments, ContinueTheSamplesOfTheMovieBox) {
+  TestMovie movie(
+      Fragmented("[moof [traf [tfhd #0 #1] [trun #0 #2]]]",
+                 "[stts #0 #1 #2 #4] [stsz #0 #7 #2] [stsc #0 #1 #1 #1 #1] [stco #0 #2 #10 #30]"));
+  EXPECT_EQ(ListAll(movie.Track()), "10+7@0-4* 30+7@4-8* 2000+3@8-18* 2003+3@18-28");
+}
+
+TEST(Fragments, KeepAnsweringTheFailureOfAScan) {
+  const std::pair<const char*, HRESULT> cases[] = {
+      {"[moof [traf [tfhd #0 #1] [trun #0 FFFFFFFF]]]", VFW_E_INVALID_FILE_FORMAT},
+      {"[moof [traf [tfhd #16 #1 #0] [trun #0 #2000] [trun #0 #2000]]]", VFW_E_INVALID_FILE_FORMAT},
+      {"[moof [traf [trun #0 #1]]]", VFW_E_INVALID_FILE_FORMAT},
+      {"[moof [traf [tfhd #0 #2] [trun #1 #1]] [traf [tfhd #0 #1] [trun #0 #1]]]",
+       VFW_E_INVALID_FILE_FORMAT},
+      {"#500 'moof' [mfhd #0 #1]", VFW_E_INVALID_FILE_FORMAT},
+      {"[moof [traf [tfhd #0 #1] [trun 00000200 #2 #1]]]", STG_E_INVALIDHEADER},
+      {"[moof [traf [tfhd #1 #1 #0]]]", STG_E_INVALIDHEADER},
+      {"#0 'free'", S_FALSE},
+      {"#9999 'mdat'", S_FALSE},
+  };
+  for (const auto& [boxes, result] : cases) {
+    TestMovie movie(Fragmented(boxes + std::string("[moof [traf [tfhd #0 #1] [trun #0 #1]]]")));
+    EXPECT_EQ(movie.Track().ReadFragmentsUntilTime(1'000'000), result) << boxes;
+    EXPECT_EQ(movie.Track().ReadNextFragment(), result) << boxes;
+  }
+}
+
+TEST(Fragments, AreReadOnlyAsFarAsAskedAndCanBeDropped) {
+  const std::string fragment = "[moof [traf [tfhd #1 #1 #0 #0] [trun #0 #2]]] [mdat]";
+  TestMovie movie(Fragmented(fragment + fragment + fragment + fragment));
+  trakBox& track = movie.Track();
+  EXPECT_EQ(track.ReadFragmentsUntilSample(1), S_OK);
+  EXPECT_EQ(track.SampleCount(), 2U);
+  EXPECT_EQ(track.ReadFragmentsUntilTime(20), S_OK);
+  EXPECT_EQ(track.SampleCount(), 4U);
+  track.DropTableAtNextRun();
+  EXPECT_EQ(track.ReadNextFragment(), S_OK);
+  EXPECT_EQ(ListSamples(track), "0+3@40-50* 3+3@50-60");
+
+  int64_t sample = 0, start = 0, stop = 0;
+  EXPECT_EQ(track.SampleAtTime(11'110, &sample), S_OK);
+  EXPECT_EQ(sample, 10);
+  track.SetFixedSampleDuration(400);
+  EXPECT_EQ(track.SampleTimes(3, &start, &stop), S_OK);
+  EXPECT_EQ(std::pair(start, stop), std::pair(int64_t{1200}, int64_t{1600}));
+}
+
+TEST(Fragments, GiveTheIndexedSampleItsTimeAfterASeek) {
+  const std::string first = "[moof [traf [tfhd #1 #1 #0 #0] [trun #0 #1]]] [mdat]";
+  const std::string second =
+      "[moof [traf [tfhd #1 #1 #0 #100] [trun #0 #1]] [traf [tfhd #0 #2] [trun #0 #1]]"
+      "[traf [tfhd #1 #1 #0 #200] [trun #0 #1] [trun #0 #3]]] [mdat]";
+  TestMovie movie(
+      Fragmented(first + second + "[mfra [tfra #0 #1 #0 #2  #0 #2000 010101  #900000 #" +
+                 std::to_string(2000 + Boxes(first).size()) + " 030203] [mfro #0 #70]]"));
+  trakBox& track = movie.Track();
+  EXPECT_EQ(track.SeekFragment(449'999), S_OK);
+  EXPECT_EQ(track.SampleCount(), 0U) << "near enough to read on";
+  EXPECT_EQ(track.SeekFragment(900'005), S_OK);
+  EXPECT_EQ(ListAll(track),
+            "100+3@899960-899970* 200+3@899970-899980* 203+3@899980-899990* 206+3@899990-900000 "
+            "209+3@900000-900010");
+  EXPECT_EQ(track.SeekFragment(5), S_OK);
+  EXPECT_EQ(ListSamples(track), "0+3@0-10*");
+}
+
+}  // namespace
