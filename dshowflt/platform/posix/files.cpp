@@ -89,6 +89,15 @@ HANDLE CreateFileW(const WCHAR* path, DWORD access, DWORD share, void* security,
   return CreateFileA(narrow, access, share, security, disposition, flags, model);
 }
 
+HANDLE GetStdHandle(DWORD which) {
+  // The descriptor stays open for the C runtime, which flushes its own buffer last.
+  static struct StandardOutput : File {
+    StandardOutput() { descriptor = STDOUT_FILENO; }
+    ~StandardOutput() override { descriptor = -1; }
+  } output;
+  return which == STD_OUTPUT_HANDLE ? static_cast<KernelObject*>(&output) : INVALID_HANDLE_VALUE;
+}
+
 BOOL ReadFile(HANDLE file, void* bytes, DWORD count, DWORD* read, void* /*overlapped*/) {
   const ssize_t moved = TEMP_FAILURE_RETRY(::read(DescriptorOf(file), bytes, count));
   *read = moved < 0 ? 0 : moved;

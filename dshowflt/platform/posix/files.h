@@ -23,10 +23,14 @@ inline constexpr DWORD FILE_BEGIN = 0;
 inline constexpr DWORD FILE_CURRENT = 1;
 inline constexpr DWORD FILE_END = 2;
 
+inline constexpr DWORD STD_OUTPUT_HANDLE = -11;
+
 HANDLE CreateFileA(const char* path, DWORD access, DWORD share, void* security, DWORD disposition,
                    DWORD flags, HANDLE model);
 HANDLE CreateFileW(const WCHAR* path, DWORD access, DWORD share, void* security, DWORD disposition,
                    DWORD flags, HANDLE model);
+// Only the standard output, whose handle must not be closed.
+HANDLE GetStdHandle(DWORD which);
 BOOL ReadFile(HANDLE file, void* bytes, DWORD count, DWORD* read, void* overlapped);
 BOOL WriteFile(HANDLE file, const void* bytes, DWORD count, DWORD* written, void* overlapped);
 BOOL SetFilePointerEx(HANDLE file, LARGE_INTEGER move, LARGE_INTEGER* position, DWORD origin);

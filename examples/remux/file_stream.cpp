@@ -1,0 +1,57 @@
+#include "remux/file_stream.h"
+
+#include <algorithm>
+
+#include "common/file_io.h"
+
+HRESULT FileStream::WriteAt(uint64_t position, ByteView bytes) {
+  RETURN_IF_FAILED(MoveTo(position));
+  RETURN_IF_FAILED(Record(WriteFileExactly(m_file, bytes)));
+  m_position += bytes.size();
+  if (!bytes.empty()) m_size = std::max(m_size, m_position);
+  return S_OK;
+}
+
+STDMETHODIMP FileStream::Read(void* bytes, ULONG count, ULONG* read) {
+  if (read) *read = 0;
+  RETURN_IF_FAILED(m_result);
+  count = static_cast<ULONG>(std::min<uint64_t>(count, m_size - std::min(m_position, m_size)));
+  RETURN_IF_FAILED(Record(ReadFileExactly(m_file, {static_cast<uint8_t*>(bytes), count})));
+  m_position += count;
+  if (read) *read = count;
+  return S_OK;
+}
+
+STDMETHODIMP FileStream::Write(const void* bytes, ULONG count, ULONG* written) {
+  const HRESULT hr = WriteAt(m_position, {static_cast<const uint8_t*>(bytes), count});
+  if (written) *written = SUCCEEDED(hr) ? count : 0;
+  return hr;
+}
+
+STDMETHODIMP FileStream::Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* position) {
+  const uint64_t origins[] = {0, m_position, m_size};
+  if (origin >= std::size(origins)) return STG_E_INVALIDFUNCTION;
+  RETURN_IF_FAILED(MoveTo(origins[origin] + move.QuadPart));
+  if (position) position->QuadPart = m_position;
+  return S_OK;
+}
+
+STDMETHODIMP FileStream::SetSize(ULARGE_INTEGER size) {
+  if (size.QuadPart == m_size) return m_result;
+  const uint64_t position = m_position;
+  RETURN_IF_FAILED(MoveTo(size.QuadPart));
+  RETURN_IF_FAILED(Record(SetEndOfFile(m_file) ? S_OK : FailureFromLastError()));
+  m_size = size.QuadPart;
+  return MoveTo(position);
+}
+
+HRESULT FileStream::Record(HRESULT hr) {
+  if (SUCCEEDED(m_result)) m_result = hr;
+  return m_result;
+}
+
+HRESULT FileStream::MoveTo(uint64_t position) {
+  RETURN_IF_FAILED(Record(position == m_position ? S_OK : SeekFile(m_file, position)));
+  m_position = position;
+  return S_OK;
+}

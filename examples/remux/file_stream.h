@@ -1,0 +1,44 @@
+#pragma once
+
+#include "baseclasses/unknown.h"
+#include "common/bytes.h"
+
+// The IStream of an open file, as a part of the object `outer`. It remembers its first failure. Its
+// callers take turns: the multiplexer writes under one lock.
+class FileStream final : public CUnknown, public IStream {
+ public:
+  // The file is not owned. One that cannot seek must be written front to back.
+  FileStream(IUnknown* outer, HANDLE file) : CUnknown(outer), m_file(file) {}
+
+  HRESULT WriteAt(uint64_t position, ByteView bytes);
+  uint64_t Position() const { return m_position; }
+  uint64_t Size() const { return m_size; }
+  HRESULT Result() const { return m_result; }
+
+  DECLARE_IUNKNOWN
+  STDMETHODIMP Read(void* bytes, ULONG count, ULONG* read) override;
+  STDMETHODIMP Write(const void* bytes, ULONG count, ULONG* written) override;
+  STDMETHODIMP Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* position) override;
+  STDMETHODIMP SetSize(ULARGE_INTEGER size) override;
+  // Nothing is held back.
+  STDMETHODIMP Commit(DWORD /*flags*/) override { return m_result; }
+
+  // The multiplexer needs none of these.
+  STDMETHODIMP CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) override {
+    return E_NOTIMPL;
+  }
+  STDMETHODIMP Revert() override { return E_NOTIMPL; }
+  STDMETHODIMP LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
+  STDMETHODIMP UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
+  STDMETHODIMP Stat(STATSTG*, DWORD) override { return E_NOTIMPL; }
+  STDMETHODIMP Clone(IStream**) override { return E_NOTIMPL; }
+
+ private:
+  HRESULT Record(HRESULT hr);
+  HRESULT MoveTo(uint64_t position);
+
+  const HANDLE m_file;
+  uint64_t m_position = 0;
+  uint64_t m_size = 0;
+  HRESULT m_result = S_OK;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "baseclasses/unknown.h"
+#include "common/isoread/movie_reader.h"
+#include "common/unique_handle.h"
+
+// A file and the movie in it, for one thread at a time. To the track reader it is an IAsyncReader
+// that reads synchronously.
+class InputFile final : public CUnknown, public IAsyncReader {
+ public:
+  // Reads the tables of all tracks, also those in fragments. Throws Failure.
+  static ComPtr<InputFile> Open(const std::string& name);
+
+  const std::string& Name() const { return m_name; }
+  uint64_t Size() const { return m_size; }
+  const auto& Tracks() const { return m_movie.Tracks(); }
+
+  // Straight from the file; kShortRead beyond its end.
+  HRESULT ReadAt(uint64_t position, MutableByteView bytes);
+
+  DECLARE_IUNKNOWN
+  STDMETHODIMP SyncRead(LONGLONG position, LONG length, BYTE* buffer) override;
+  STDMETHODIMP Length(LONGLONG* total, LONGLONG* available) override;
+
+  STDMETHODIMP RequestAllocator(IMemAllocator*, ALLOCATOR_PROPERTIES*, IMemAllocator**) override {
+    return E_NOTIMPL;
+  }
+  STDMETHODIMP Request(IMediaSample*, DWORD_PTR) override { return E_NOTIMPL; }
+  STDMETHODIMP WaitForNext(DWORD, IMediaSample**, DWORD_PTR*) override { return E_NOTIMPL; }
+  STDMETHODIMP SyncReadAligned(IMediaSample*) override { return E_NOTIMPL; }
+  STDMETHODIMP BeginFlush() override { return E_NOTIMPL; }
+  STDMETHODIMP EndFlush() override { return E_NOTIMPL; }
+
+ private:
+  explicit InputFile(std::string name) : m_name(std::move(name)) {}
+
+  HRESULT OpenFile();
+  HRESULT ReadMovie();
+
+  const std::string m_name;
+  UniqueHandle m_file;
+  uint64_t m_size = 0;
+  MovieReader m_movie{this};
+
+  // Boxes are read field by field, which must not cost a system call each.
+  std::array<uint8_t, 8192> m_window;
+  uint64_t m_windowStart = 0;
+  uint64_t m_windowEnd = 0;
+};

@@ -1,0 +1,160 @@
+// What remux carries, judged by what ffmpeg decodes from its input and from its output.
+
+#include <sstream>
+
+#include "examples/remux/run_remux.h"
+#include "support/box_finder.h"
+
+namespace {
+
+const std::string kPictures = "-f lavfi -i testsrc=s=128x96:r=10:d=1.2 ";
+const std::string kSound = "-f lavfi -i sine=r=32000:d=1.2 ";
+
+// Arguments that give a file one stream for each encoding, all from the same source.
+std::string Streams(const std::vector<std::string>& encodings) {
+  std::string arguments;
+  for (size_t stream = 0; stream < encodings.size(); ++stream) {
+    arguments += " -map 0";
+    std::istringstream words(encodings[stream]);
+    for (std::string word; words >> word;) {
+      arguments += " " + word + (word[0] == '-' ? ":" + std::to_string(stream) : "");
+    }
+  }
+  return arguments;
+}
+
+// A checksum of the decoded content for each stream of the files. Edit lists, which remux does not
+// carry over, are ignored.
+std::string Decode(const std::vector<std::string>& files) {
+  std::string inputs, maps;
+  for (size_t i = 0; i < files.size(); ++i) {
+    inputs += " -guess_layout_max 0 -ignore_editlist 1 -threads 1 -i " + files[i];
+    maps += " -map " + std::to_string(i);
+  }
+  return OutputOf("ffmpeg -nostdin -v error" + inputs + maps +
+                  " -fps_mode passthrough -c:a pcm_s32le -c:s text -f streamhash -");
+}
+
+void ExpectCarriedInEveryLayout(const std::vector<std::string>& inputs) {
+  const struct {
+    const char* arguments;
+    const char* outputOption;
+    const char* boxes;
+  } layouts[] = {{"", "-o ", "ftyp moov mdat"},
+                 {"--fast-save", "-o ", "ftyp mdat moov"},
+                 {"", "-o - | cat >", "ftyp moov mdat"}};
+  const std::string expected = Decode(inputs);
+  std::string names;
+  for (const std::string& input : inputs) names += " " + input;
+  for (const auto& layout : layouts) {
+    const std::string output = Remux(layout.arguments + names, layout.outputOption);
+    EXPECT_EQ(ChildTypes(LoadFile(output)), layout.boxes);
+    EXPECT_EQ(Decode({output}), expected) << layout.arguments << layout.outputOption;
+  }
+}
+
+std::string TextFile(const std::string& name, const std::string& text) {
+  const std::string path = ScratchPath(name);
+  SaveFile(path, BytesOfText(text));
+  return path;
+}
+
+TEST(Remux, CarriesEveryVideoCodec) {
+  const std::string x265 =
+      "-c libx265 -pix_fmt yuv420p -x265-params log-level=none:b-pyramid=0:pools=none ";
+  ExpectCarriedInEveryLayout({
+      MakeClip("video.mp4",
+               kPictures + Streams({"-c libx264 -b-pyramid none -g 5", x265, x265 + "-tag hvc1",
+                                    "-c mpeg4 -bf 2", "-c mjpeg"})),
+      MakeClip("video.3gp", kPictures + "-c:v h263"),
+      MakeClip("video.mov",
+               kPictures + Streams({"-c h263", "-c mjpeg", "-c rawvideo -pix_fmt uyvy422",
+                                    "-c rawvideo -pix_fmt yuyv422 -tag yuvs",
+                                    "-c rawvideo -pix_fmt yuyv422 -tag yuv2"})),
+  });
+}
+
+TEST(Remux, CarriesEveryAudioCodec) {
+  const std::string amr = ScratchPath("tone.amr-nb");
+  OutputOf("sox -n -r 8000 -c 1 " + amr + " synth 1 sine 440 gain -6");
+  ExpectCarriedInEveryLayout({
+      MakeClip("audio.mp4", kSound + Streams({"-c aac", "-c aac -ar 96000 -ac 2"})),
+      MakeClip("audio.3gp", "-i " + amr + " -c copy"),
+      MakeClip("audio.mov", kSound + Streams({"-c aac", "-c pcm_s16le -ac 2", "-c pcm_s16be",
+                                              "-c pcm_u8", "-c pcm_s8"})),
+  });
+}
+
+TEST(Remux, CarriesFragmentedFiles) {
+  const std::string streams =
+      kPictures + kSound +
+      "-map 0 -map 1 -map 1 -c:v libx264 -b-pyramid none -g 4 -c:a:0 aac -c:a:1 pcm_s16le ";
+  ExpectCarriedInEveryLayout({MakeClip("empty.mov", streams + "-movflags frag_keyframe+empty_moov"),
+                              MakeClip("filled.mov", streams + "-movflags frag_keyframe")});
+}
+
+TEST(Remux, CarriesTimedTextWithItsTimesAndItsLanguage) {
+  const std::string cues =
+      "1\n00:00:00,200 --> 00:00:00,500\nGrüße\n\n2\n00:00:00,900 --> 00:00:01,100\nTwo\nlines\n\n";
+  const std::string clip =
+      MakeClip("text.mp4", kPictures + "-i " + TextFile("cues.srt", cues) +
+                               " -c:v mpeg4 -c:s mov_text -metadata:s:s language=deu");
+  ExpectCarriedInEveryLayout({clip});
+  const std::string output = Remux(clip);
+  std::string text = OutputOf("ffmpeg -nostdin -v error -i " + output + " -c:s text -f srt -");
+  std::erase(text, '\r');
+  EXPECT_EQ(text, cues);
+  EXPECT_EQ(ProbeValues(output, "stream_tags=language -select_streams s"), "deu ");
+}
+
+TEST(Remux, KeepsTimesSyncSamplesRotationAndPixelAspect) {
+  const std::string plain = MakeClip(
+      "wide.mp4",
+      kPictures +
+          "-vf setsar=12/11 -c:v libx264 -b-pyramid none -g 5 -video_track_timescale 90000");
+  const std::string clip =
+      MakeClip("turned.mp4", "-i " + plain + " -c copy -metadata:s:v rotate=90");
+  const std::string output = Remux(clip);
+  for (const char* entries :
+       {"packet=pts,flags", "stream=sample_aspect_ratio:stream_side_data=rotation"}) {
+    EXPECT_EQ(ProbeValues(output, entries), ProbeValues(clip, entries));
+  }
+  EXPECT_EQ(BoxWords(LoadFile(output), "moov/trak/mdia/minf/stbl/stsd/avc1/pasp"),
+            (std::vector<uint32_t>{12, 11}));
+
+  const std::string jpeg = MakeClip("wide.mov", kPictures + "-vf setsar=2 -c:v mjpeg");
+  const char* entry = "moov/trak/mdia/minf/stbl/stsd/jpeg";
+  EXPECT_EQ(ChildTypes(LoadFile(Remux(jpeg)), entry), ChildTypes(LoadFile(jpeg), entry));
+}
+
+TEST(Remux, SaysWhichTracksItSkipsAndRelabelsNone) {
+  const std::string chapters = TextFile(
+      "chapters.txt", ";FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1\nSTART=0\nEND=1\ntitle=One\n");
+  const std::string sound = MakeClip(
+      "mixed.mp4", kSound + "-i " + chapters + Streams({"-c libmp3lame", "-c aac", "-c ac3"}));
+  const std::string video = MakeClip("mpeg2.mp4", kPictures + "-c:v mpeg2video");
+  const std::string output = ScratchPath("output.mp4");
+  const CommandResult result = RunCommand(kRemux + sound + " " + video + " -o " + output);
+  const std::string cannot = ": the multiplexer cannot carry ";
+  EXPECT_EQ(result.errors, "remux: skipping track 1 of " + sound + cannot +
+                               "'mp4a' of object type 0x6B\n" + "remux: skipping track 3 of " +
+                               sound + cannot + "'ac-3'\n" + "remux: skipping track 4 of " + sound +
+                               ": it holds chapter titles\n" + "remux: skipping track 1 of " +
+                               video + cannot + "'mp4v' of object type 0x61\n" + "remux: wrote " +
+                               output + ": 1 track, 1.2 s, " +
+                               std::to_string(LoadFile(output).size()) + " bytes\n");
+  EXPECT_EQ(ProbeValues(output, "stream=codec_name"), "aac ");
+  EXPECT_EQ(RunCommand(kRemux + video + " -o " + output).status, 1);
+}
+
+TEST(Remux, SkipsTheTracksBeyondTheMultiplexersInputs) {
+  std::string inputs;
+  for (int i = 0; i < 9; ++i) inputs += kClip + " ";
+  const std::string output = ScratchPath("output.mp4");
+  const CommandResult result = RunCommand(kRemux + inputs + "-o " + output);
+  EXPECT_NE(result.errors.find("track 2 of " + kClip + ": the multiplexer has no input left"),
+            std::string::npos);
+  EXPECT_EQ(Probe(output, "-show_entries stream=index").size(), 16U);
+}
+
+}  // namespace
