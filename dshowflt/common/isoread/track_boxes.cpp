@@ -95,6 +95,7 @@ HRESULT trakBox::ReadMinf(SourceCursor payload) {
   // An entry's class follows from the kind, so neither may outlast the other.
   m_kind = MediaKind::kNone;
   m_entry.reset();
+  m_entryPayload.reset();
   RETURN_UNLESS_OK(ForEachChildInSource(payload, [this](uint32_t type, SourceCursor child) {
     for (const auto& row : kMediaKinds) {
       if (type == row.mediaHeader) m_kind = row.kind;
