@@ -1,10 +1,6 @@
 #include "baseclasses/pos_pass_thru.h"
 
-namespace {
-
-constexpr double kUnitsPerSecond = 10'000'000;
-
-}  // namespace
+#include "common/reference_time.h"
 
 template <class Interface, class Method, class... Arguments>
 HRESULT CPosPassThru::Forward(Method method, const Arguments&... arguments) {
@@ -133,7 +129,7 @@ STDMETHODIMP CPosPassThru::get_CurrentPosition(REFTIME* position) {
   // Where upstream converts nothing, no other format than media time can be in use.
   LONGLONG time = 0;
   if (FAILED(ConvertTimeFormat(&time, &TIME_FORMAT_MEDIA_TIME, own, nullptr))) time = own;
-  *position = time / kUnitsPerSecond;
+  *position = static_cast<double>(time) / kUnitsPerSecond;
   return S_OK;
 }
 

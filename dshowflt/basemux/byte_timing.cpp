@@ -3,10 +3,9 @@
 #include <cstddef>
 
 #include "common/media/media_type.h"
+#include "common/reference_time.h"
 
 namespace {
-
-constexpr uint64_t kSecond = 10'000'000;
 
 uint32_t VideoBitsPerSecond(const AM_MEDIA_TYPE& type) {
   const GUID& format = type.formattype;
@@ -31,8 +30,9 @@ uint32_t AudioBytesPerSecond(const AM_MEDIA_TYPE& type) {
 
 REFERENCE_TIME DurationAtRate(uint64_t count, uint32_t perSecond) {
   const uint64_t seconds = count / perSecond;
-  if (seconds >= INT64_MAX / kSecond) return INT64_MAX;
-  return static_cast<REFERENCE_TIME>(seconds * kSecond + count % perSecond * kSecond / perSecond);
+  if (seconds >= INT64_MAX / kUnitsPerSecond) return INT64_MAX;
+  return static_cast<REFERENCE_TIME>(seconds * kUnitsPerSecond +
+                                     count % perSecond * kUnitsPerSecond / perSecond);
 }
 
 std::optional<REFERENCE_TIME> DurationOfBytes(const AM_MEDIA_TYPE& type, uint32_t size) {

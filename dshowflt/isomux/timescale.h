@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "common/saturating.h"
+#include "common/reference_time.h"
 
-inline constexpr uint64_t kUnitsPerSecond = 10'000'000;
+#include "common/saturating.h"
 
 // Readers take the duration of a sample as a signed 32-bit number.
 inline constexpr uint64_t kLongestDelta = INT32_MAX;

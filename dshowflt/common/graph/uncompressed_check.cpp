@@ -7,8 +7,6 @@
 
 namespace {
 
-using ColourMasks = std::array<DWORD, 3>;
-
 struct RgbRule {
   uint32_t flag;
   const GUID* subtype;
@@ -17,19 +15,17 @@ struct RgbRule {
   ColourMasks masks;  // with BI_BITFIELDS; zeros when that is not allowed
 };
 
-constexpr ColourMasks kMasks555 = {0x7C00, 0x03E0, 0x001F};
-constexpr ColourMasks kMasks565 = {0xF800, 0x07E0, 0x001F};
-constexpr ColourMasks kMasks888 = {0xFF0000, 0x00FF00, 0x0000FF};
+constexpr ColourMasks kRgb32Masks = {0xFF0000, 0x00FF00, 0x0000FF};
 
 constexpr RgbRule kRgbRules[] = {
     {kAcceptRgb8Grey, &MEDIASUBTYPE_RGB8, 8, true, {}},
     {kAcceptRgb8, &MEDIASUBTYPE_RGB8, 8, true, {}},
-    {kAcceptRgb555, &MEDIASUBTYPE_RGB555, 16, true, kMasks555},
-    {kAcceptRgb555, &MEDIASUBTYPE_ARGB1555, 16, true, kMasks555},
-    {kAcceptRgb565, &MEDIASUBTYPE_RGB565, 16, false, kMasks565},
+    {kAcceptRgb555, &MEDIASUBTYPE_RGB555, 16, true, kRgb555Masks},
+    {kAcceptRgb555, &MEDIASUBTYPE_ARGB1555, 16, true, kRgb555Masks},
+    {kAcceptRgb565, &MEDIASUBTYPE_RGB565, 16, false, kRgb565Masks},
     {kAcceptRgb24, &MEDIASUBTYPE_RGB24, 24, true, {}},
-    {kAcceptRgb32, &MEDIASUBTYPE_RGB32, 32, true, kMasks888},
-    {kAcceptRgb32, &MEDIASUBTYPE_ARGB32, 32, true, kMasks888},
+    {kAcceptRgb32, &MEDIASUBTYPE_RGB32, 32, true, kRgb32Masks},
+    {kAcceptRgb32, &MEDIASUBTYPE_ARGB32, 32, true, kRgb32Masks},
 };
 
 struct FourccRule {

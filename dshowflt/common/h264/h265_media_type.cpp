@@ -1,12 +1,11 @@
 #include "common/h264/h265_media_type.h"
 
 #include "common/h264/sequence_header.h"
+#include "common/media/byte_search.h"
 #include "common/media/video_format.h"
 #include "common/result.h"
 
 namespace {
-
-constexpr size_t kBoxHeaderSize = 8;
 
 // By H265Form.
 constexpr GUID kSubtypeOfForm[] = {IsoSubtype(FourCC("hvc1")), FourccSubtype(FourCC("hvc1")),

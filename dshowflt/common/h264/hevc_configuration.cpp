@@ -95,7 +95,7 @@ HRESULT BuildHvcC(ByteView startCodes, CBuffer* output, H265Form form) {
 
 HRESULT WrapInHvcCBox(CBuffer* record) {
   CBuffer box;
-  RETURN_IF_FAILED(box.Append(BigEndian<4>(uint64_t{8} + record->Used())));
+  RETURN_IF_FAILED(box.Append(BigEndian<4>(kBoxHeaderSize + record->Used())));
   RETURN_IF_FAILED(box.Append(BigEndian<4>(kHvcCBox)));
   RETURN_IF_FAILED(box.Append(record->View()));
   return record->Set(box.View());

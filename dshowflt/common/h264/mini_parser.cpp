@@ -1,10 +1,11 @@
 #include "common/h264/mini_parser.h"
 
 #include "common/media/bitmap_header.h"
+#include "common/reference_time.h"
 
 REFERENCE_TIME CMiniParser::FrameDuration() const {
   const double rate = m_formatInfo.frameRate;
-  return rate > 0 ? static_cast<REFERENCE_TIME>(10'000'000 / rate) : 0;
+  return rate > 0 ? static_cast<REFERENCE_TIME>(kUnitsPerSecond / rate) : 0;
 }
 
 void CMiniParser::FillBitmapInfoHeader(BITMAPINFOHEADER* header) const {

@@ -34,15 +34,19 @@ std::optional<size_t> FindBigEndianTag(ByteView bytes, uint32_t tag) {
   return bytes.size() - found.size();
 }
 
-HRESULT FindTaggedBox(ByteView bytes, uint32_t tag, ByteView* payload) {
-  const std::optional<size_t> position = FindBigEndianTag(bytes, tag);
-  if (!position) return S_FALSE;
-  if (*position < 4) return VFW_E_INVALID_MEDIA_TYPE;
+ByteView LeadingBox(ByteView bytes) {
+  const uint32_t size = ByteCursor(bytes).ReadU32();
+  return size < kBoxHeaderSize ? ByteView() : ByteCursor(bytes).ReadBytes(size);
+}
 
-  ByteCursor box(bytes.subspan(*position - 4));
-  const uint32_t size = box.ReadU32();
-  box.Skip(4);
-  if (size < 8 || size - 8 > box.Remaining()) return VFW_E_INVALID_MEDIA_TYPE;
-  *payload = box.ReadBytes(size - 8);
+ByteView BoxAroundTag(ByteView bytes, uint32_t tag) {
+  const size_t position = FindBigEndianTag(bytes, tag).value_or(0);
+  return position < 4 ? ByteView() : LeadingBox(bytes.subspan(position - 4));
+}
+
+HRESULT FindTaggedBox(ByteView bytes, uint32_t tag, ByteView* payload) {
+  const ByteView box = BoxAroundTag(bytes, tag);
+  if (box.empty()) return FindBigEndianTag(bytes, tag) ? VFW_E_INVALID_MEDIA_TYPE : S_FALSE;
+  *payload = box.subspan(kBoxHeaderSize);
   return S_OK;
 }

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 
 inline constexpr size_t kStartCodeSize = 3;
+inline constexpr size_t kBoxHeaderSize = 8;  // a size and a type
 
 // The bytes from the first 00 00 01 on; empty when there is none.
 ByteView FindNextStartCode(ByteView bytes);
@@ -17,6 +18,11 @@ ByteView FindTrailingStartCode(ByteView bytes);
 
 // Where a four-character code first occurs.
 std::optional<size_t> FindBigEndianTag(ByteView bytes, uint32_t tag);
+// The box at the start of the bytes, with its header; empty unless it is whole.
+ByteView LeadingBox(ByteView bytes);
+// The same for the box whose type is the first occurrence of `tag`.
+ByteView BoxAroundTag(ByteView bytes, uint32_t tag);
+
 // The payload of the box whose type is the first occurrence of `tag`. S_FALSE when the tag does not
 // occur, VFW_E_INVALID_MEDIA_TYPE when no whole box lies around it; both leave `payload` alone.
 HRESULT FindTaggedBox(ByteView bytes, uint32_t tag, ByteView* payload);

@@ -6,6 +6,7 @@
 #include "common/fourcc.h"
 #include "common/guid_names.h"
 #include "common/media/media_type.h"
+#include "common/media/pixel_format.h"
 #include "common/text_ring.h"
 #include "common/trace.h"
 
@@ -43,7 +44,7 @@ void AddVideoInfo(TextBuilder& text, ByteCursor block) {
   if (IsCropped(header)) text.Add(" rcTarget=(%d,%d,%d,%d)", left, top, right, bottom);
 
   const auto [lowBit, highBit] = block.ReadObject<std::array<int32_t, 2>>();
-  if (block.Ok() && SwapFourCC(header.bmiHeader.biCompression) == FourCC("QGRY")) {
+  if (block.Ok() && header.bmiHeader.biCompression == kGreyScaleCompression) {
     text.Add(" lowBit=%d, highBit=%d", lowBit, highBit);
   }
 }

@@ -2,10 +2,17 @@
 // marks a top-down picture, takes as much room as a positive one.
 #pragma once
 
+#include <array>
+
 #include "common/fourcc.h"
 #include "common/media/aspect_ratio.h"
 
 inline constexpr DWORD kGreyScaleCompression = SwapFourCC(FourCC("QGRY"));
+
+// The bits of red, green and blue in a pixel, as they follow a BI_BITFIELDS bitmap header.
+using ColourMasks = std::array<DWORD, 3>;
+inline constexpr ColourMasks kRgb555Masks = {0x7C00, 0x03E0, 0x001F};
+inline constexpr ColourMasks kRgb565Masks = {0xF800, 0x07E0, 0x001F};
 
 enum class PixelFormat {
   Rgb32,

@@ -2,14 +2,12 @@
 
 #include "common/media/palette.h"
 #include "common/media/video_format.h"
+#include "common/reference_time.h"
 #include "common/result.h"
 
 namespace {
 
-constexpr DWORD kRgb555Masks[] = {0x7C00, 0x03E0, 0x001F};
-constexpr DWORD kRgb565Masks[] = {0xF800, 0x07E0, 0x001F};
-
-ByteView ColourMasks(PixelFormat format) {
+ByteView MaskBytes(PixelFormat format) {
   if (format == PixelFormat::Rgb555) return BytesOfObject(kRgb555Masks);
   return format == PixelFormat::Rgb565 ? BytesOfObject(kRgb565Masks) : ByteView();
 }
@@ -30,12 +28,12 @@ BITMAPINFOHEADER MakeBitmapHeader(const PixelFormatLayout& layout) {
 // 0, for unknown, without a duration.
 DWORD BitRate(LONG imageSize, REFERENCE_TIME frameDuration) {
   if (frameDuration <= 0 || frameDuration > INT32_MAX) return 0;
-  return MulDiv(imageSize, 80'000'000, static_cast<int>(frameDuration));
+  return MulDiv(imageSize, 8 * kUnitsPerSecond, static_cast<int>(frameDuration));
 }
 
 void WriteBitmap(MutableByteView bitmap, const BITMAPINFOHEADER& header, PixelFormat format) {
   auto out = std::ranges::copy(BytesOfObject(header), bitmap.begin()).out;
-  out = std::ranges::copy(ColourMasks(format), out).out;
+  out = std::ranges::copy(MaskBytes(format), out).out;
   for (uint32_t i = 0; i < header.biClrUsed; ++i) {
     const RGBQUAD entry = StandardPaletteEntry(header.biBitCount, HasGreyPalette(format), i);
     out = std::ranges::copy(BytesOfObject(entry), out).out;
@@ -52,7 +50,7 @@ HRESULT BuildVideoMediaType(CMediaType& type, const GUID& subtype, Ratio size,
   if (!isVideoInfo2 && type.formattype != FORMAT_VideoInfo) return VFW_E_TYPE_NOT_ACCEPTED;
 
   const BITMAPINFOHEADER header = MakeBitmapHeader(layout);
-  const size_t coloursSize = ColourMasks(format).size() + header.biClrUsed * sizeof(RGBQUAD);
+  const size_t coloursSize = MaskBytes(format).size() + header.biClrUsed * sizeof(RGBQUAD);
   if (!type.AllocFormatBuffer(FindVideoFormatKind(type.formattype)->minimumSize + coloursSize)) {
     return E_OUTOFMEMORY;
   }

@@ -1,6 +1,7 @@
 #include "common/media/video_format.h"
 
 #include "common/media_guids.h"
+#include "common/reference_time.h"
 #include "common/result.h"
 
 namespace {
@@ -122,7 +123,7 @@ REFERENCE_TIME GetVideoFrameDuration(const AM_MEDIA_TYPE& type) {
 
 double GetVideoFrameRate(const AM_MEDIA_TYPE& type) {
   const REFERENCE_TIME duration = GetVideoFrameDuration(type);
-  return duration != 0 ? 10'000'000.0 / static_cast<double>(duration) : 0;
+  return duration != 0 ? kUnitsPerSecond / static_cast<double>(duration) : 0;
 }
 
 HRESULT SetVideoFrameDuration(AM_MEDIA_TYPE& type, REFERENCE_TIME duration) {

@@ -1,12 +1,11 @@
 #include "common/byte_cursor.h"
 #include "common/media/palette.h"
+#include "common/media/pixel_format.h"
 #include "common/media/video_format.h"
 #include "common/media_guids.h"
 #include "common/result.h"
 
 namespace {
-
-constexpr size_t kMasksSize = 3 * sizeof(DWORD);
 
 // A header of the other structure with the fields that both have, and zeros in the rest.
 template <class To, class From>
@@ -36,7 +35,7 @@ std::optional<ByteView> TrailingBytes(ByteView bitmap) {
   const auto header = cursor.ReadObject<BITMAPINFOHEADER>();
   if (!extension) return std::nullopt;
 
-  size_t colours = header.biCompression == BI_BITFIELDS ? kMasksSize : 0;
+  size_t colours = header.biCompression == BI_BITFIELDS ? sizeof(ColourMasks) : 0;
   size_t size = std::max(extension->size(), colours);
   if (IsPalettized(header)) {
     colours = GetPaletteEntryCount(header) * sizeof(RGBQUAD);

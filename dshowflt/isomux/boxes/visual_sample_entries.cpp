@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "common/byte_cursor.h"
 #include "common/media/byte_search.h"
 
 namespace {
@@ -11,17 +10,9 @@ constexpr uint8_t kMpeg4VisualObject = 0x20;
 constexpr uint8_t kVisualStream = 4;
 constexpr uint32_t k72DotsPerInch = 0x00480000;
 
-// The box at the start of the bytes; nothing unless it is whole.
-ByteView LeadingBox(ByteView bytes) {
-  const uint32_t size = ByteCursor(bytes).ReadU32();
-  return size < 8 ? ByteView() : ByteCursor(bytes).ReadBytes(size);
-}
-
 // The first box of this type wherever it lies in the bytes, or else all of them.
 ByteView NarrowToBox(ByteView bytes, uint32_t type) {
-  const size_t position = FindBigEndianTag(bytes, type).value_or(0);
-  if (position < 4) return bytes;
-  const ByteView box = LeadingBox(bytes.subspan(position - 4));
+  const ByteView box = BoxAroundTag(bytes, type);
   return box.empty() ? bytes : box;
 }
 
