@@ -16,6 +16,10 @@ const GUID& SubtypeOf(H265Form form) { return kSubtypeOfForm[static_cast<size_t>
 
 bool IsHev1Code(uint32_t code) { return code == FourCC("hev1") || code == FourCC("HEV1"); }
 
+bool BeginsWithHvcCBox(ByteView bytes) {
+  return FindBigEndianTag(LeadingBox(bytes), FourCC("hvcC")) == 4;
+}
+
 // The sequence header that a type of any H.265 subtype has in a form with 'hvcC'.
 HRESULT MakeConfiguration(const CMediaType& type, H265Form form, CBuffer* configuration) {
   ByteView bytes;
@@ -23,7 +27,9 @@ HRESULT MakeConfiguration(const CMediaType& type, H265Form form, CBuffer* config
   if (IsH265AnnexBSubtype(type.subtype)) return BuildHvcC(bytes, configuration, form);
   if (!IsH265Subtype(type.subtype)) return VFW_E_INVALID_MEDIA_TYPE;
 
-  const bool hasBox = IsIsoSubtype(type.subtype);
+  // A source may hand over the box under a subtype that promises the bare record. A second header
+  // in front of it would leave a configuration that no decoder reads.
+  const bool hasBox = IsIsoSubtype(type.subtype) || BeginsWithHvcCBox(bytes);
   if (hasBox && !HasHvcCBox(form)) {
     if (bytes.size() < kBoxHeaderSize) return VFW_E_INVALID_MEDIA_TYPE;
     bytes = bytes.subspan(kBoxHeaderSize);

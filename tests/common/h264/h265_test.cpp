@@ -306,19 +306,21 @@ TEST(H265MediaType, ConvertsBetweenItsForms) {
     H265Form form;
     GUID subtype;
     Bytes sequenceHeader;
-  } cases[] = {{CodecType(Fourcc("H265"), kUnits), H265Form::IsoHvc1, Iso("hvc1"), Boxed(complete)},
-               {CodecType(Fourcc("H265"), kUnits), H265Form::Hvc1, Fourcc("hvc1"), complete},
-               {CodecType(Fourcc("h265"), kUnits), H265Form::IsoHev1, Iso("hev1"), Boxed(open)},
-               {CodecType(Fourcc("h265"), kUnits), H265Form::Hev1, Fourcc("hev1"), open},
-               {CodecType(Fourcc("HVC1"), open, FORMAT_MPEG2Video), H265Form::IsoHvc1, Iso("hvc1"),
-                Boxed(open)},
-               {CodecType(Iso("hvc1"), Boxed(open), FORMAT_VideoInfo2), H265Form::IsoHvc1,
-                Iso("hvc1"), Boxed(open)},
-               {CodecType(Iso("HEV1"), Boxed(open)), H265Form::IsoHev1, Iso("hev1"), Boxed(open)},
-               {CodecType(Iso("hev1"), Boxed(open)), H265Form::Hvc1, Fourcc("hvc1"), open},
-               {CodecType(Iso("hev1"), Boxed(open)), H265Form::StartCodes, Fourcc("h265"), kUnits},
-               {CodecType(Fourcc("hvc1"), open), H265Form::StartCodes, Fourcc("h265"), kUnits},
-               {CodecType(Fourcc("H265"), kUnits), H265Form::StartCodes, Fourcc("H265"), kUnits}};
+  } cases[] = {
+      {CodecType(Fourcc("H265"), kUnits), H265Form::IsoHvc1, Iso("hvc1"), Boxed(complete)},
+      {CodecType(Fourcc("H265"), kUnits), H265Form::Hvc1, Fourcc("hvc1"), complete},
+      {CodecType(Fourcc("h265"), kUnits), H265Form::IsoHev1, Iso("hev1"), Boxed(open)},
+      {CodecType(Fourcc("h265"), kUnits), H265Form::Hev1, Fourcc("hev1"), open},
+      {CodecType(Fourcc("HVC1"), open, FORMAT_MPEG2Video), H265Form::IsoHvc1, Iso("hvc1"),
+       Boxed(open)},
+      {CodecType(Iso("hvc1"), Boxed(open), FORMAT_VideoInfo2), H265Form::IsoHvc1, Iso("hvc1"),
+       Boxed(open)},
+      {CodecType(Fourcc("hvc1"), Boxed(open)), H265Form::IsoHvc1, Iso("hvc1"), Boxed(open)},
+      {CodecType(Iso("HEV1"), Boxed(open)), H265Form::IsoHev1, Iso("hev1"), Boxed(open)},
+      {CodecType(Iso("hev1"), Boxed(open)), H265Form::Hvc1, Fourcc("hvc1"), open},
+      {CodecType(Iso("hev1"), Boxed(open)), H265Form::StartCodes, Fourcc("h265"), kUnits},
+      {CodecType(Fourcc("hvc1"), open), H265Form::StartCodes, Fourcc("h265"), kUnits},
+      {CodecType(Fourcc("H265"), kUnits), H265Form::StartCodes, Fourcc("H265"), kUnits}};
   for (const auto& c : cases) {
     SCOPED_TRACE(&c - cases);
     CMediaType type;
