@@ -104,7 +104,7 @@ PixelFormat GetPixelFormatId(const AM_MEDIA_TYPE& type) {
   const FormatEntry* found = FindEntry([&type](const FormatEntry& entry) {
     return entry.Subtype() == type.subtype && FormatBlockAgrees(entry, type);
   });
-  return found ? found->format : Unknown;
+  return found ? found->format : PixelFormat::Unknown;
 }
 
 GUID GetPixelFormatSubtype(PixelFormat format) {
@@ -142,8 +142,8 @@ int64_t GetBitmapStride(const BITMAPINFOHEADER& header) {
   const FormatEntry* found = FindEntry([&header](const FormatEntry& entry) {
     return entry.description.compression == header.biCompression;
   });
-  return GetPixelFormatStride(found ? found->format : Unknown, header.biWidth, header.biBitCount,
-                              found && found->description.planar);
+  return GetPixelFormatStride(found ? found->format : PixelFormat::Unknown, header.biWidth,
+                              header.biBitCount, found && found->description.planar);
 }
 
 HRESULT GetPixelFormatStrideAndSize(PixelFormat format, Ratio size, WORD bitCount, bool planar,
@@ -183,7 +183,7 @@ HRESULT GetPixelFormatLayout(PixelFormat format, Ratio size, bool roundUp,
 HRESULT GetVideoImageByteSize(const AM_MEDIA_TYPE& type, LONG* imageSize) {
   const PixelFormat format = GetPixelFormatId(type);
   const BITMAPINFOHEADER* header = GetVideoBitmapInfoHeader(type);
-  if (format == Unknown || !header) return VFW_E_INVALID_MEDIA_TYPE;
+  if (format == PixelFormat::Unknown || !header) return VFW_E_INVALID_MEDIA_TYPE;
   PixelFormatLayout layout{};
   RETURN_IF_FAILED(GetPixelFormatLayout(format, FrameSize(*header), true, &layout));
   *imageSize = layout.imageSize;
