@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "common/reference_time.h"
-
 #include "common/saturating.h"
 
 // Readers take the duration of a sample as a signed 32-bit number.

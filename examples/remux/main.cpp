@@ -12,7 +12,11 @@
 
 namespace {
 
-enum ExitStatus { kDone = 0, kFailed = 1, kBadUsage = 2, kEndedEarly = 130 };
+// Exit statuses.
+constexpr int kDone = 0;
+constexpr int kFailed = 1;
+constexpr int kBadUsage = 2;
+constexpr int kEndedEarly = 130;
 
 // COM, with the multiplexer that came with the program ahead of any that is registered.
 class ComScope {
@@ -68,7 +72,7 @@ std::vector<ComPtr<InputFile>> OpenInputs(const Options& options) {
 
 bool HoldsChapterTitles(const InputFile& file, const trakBox& track) {
   return std::ranges::any_of(file.Tracks(), [&](const auto& other) {
-    return track.Kind() != MediaKind::kVideo &&
+    return track.Kind() != MediaKind::Video &&
            std::ranges::count(other->ChapterTracks(), track.TrackId()) > 0;
   });
 }
@@ -95,7 +99,7 @@ std::string Summary(const RemuxGraph& graph, const OutputFile& output) {
          figures;
 }
 
-ExitStatus Remux(const Options& options) {
+int Remux(const Options& options) {
   const ComScope com;
   const std::vector<ComPtr<InputFile>> inputs = OpenInputs(options);
   const std::atomic<bool>& interrupted = CatchInterrupt();

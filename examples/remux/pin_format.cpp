@@ -23,8 +23,8 @@ struct Codec {
   uint32_t code = 0;
 };
 
-constexpr MediaKind kVideo = MediaKind::kVideo;
-constexpr MediaKind kAudio = MediaKind::kAudio;
+constexpr MediaKind kVideo = MediaKind::Video;
+constexpr MediaKind kAudio = MediaKind::Audio;
 
 constexpr Codec kCodecs[] = {
     {kVideo, FourCC("avc1"), kAnyObjectType, true},
@@ -50,7 +50,7 @@ constexpr Codec kCodecs[] = {
     {kAudio, FourCC("sowt")},
     {kAudio, FourCC("twos")},
     {kAudio, FourCC("raw ")},
-    {MediaKind::kNull, FourCC("tx3g")},
+    {MediaKind::Null, FourCC("tx3g")},
 };
 
 std::string CodecName(const SampleEntry& entry) {

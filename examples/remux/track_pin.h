@@ -34,7 +34,7 @@ class TrackPin final : public CBaseOutputPin, public IVideoRotation {
   HRESULT ReadResult() const { return m_readResult; }
 
  private:
-  bool IsText() const { return m_track->Kind() == MediaKind::kNull; }
+  bool IsText() const { return m_track->Kind() == MediaKind::Null; }
   HRESULT Fill(IMediaSample* sample);
 
   const ComPtr<InputFile> m_file;

@@ -28,7 +28,7 @@ struct SampleInfo : SamplePlace {
   int64_t end = 0;
 };
 
-enum class MediaKind { kNone, kVideo, kAudio, kHint, kNull };
+enum class MediaKind { None, Video, Audio, Hint, Null };
 
 using TransformMatrix = std::array<uint32_t, 9>;
 
@@ -163,7 +163,7 @@ class trakBox {
   CCritSec m_lock;
 
   uint32_t m_trackId = 0;
-  MediaKind m_kind = MediaKind::kNone;
+  MediaKind m_kind = MediaKind::None;
   uint32_t m_handlerType = 0;
   uint32_t m_timescale = 0;
   uint64_t m_mediaDuration = 0;

@@ -12,19 +12,19 @@ namespace {
 constexpr struct {
   uint32_t mediaHeader;
   MediaKind kind;
-} kMediaKinds[] = {{FourCC("vmhd"), MediaKind::kVideo},
-                   {FourCC("smhd"), MediaKind::kAudio},
-                   {FourCC("hint"), MediaKind::kHint},
-                   {FourCC("hmhd"), MediaKind::kHint},
-                   {FourCC("nmhd"), MediaKind::kNull}};
+} kMediaKinds[] = {{FourCC("vmhd"), MediaKind::Video},
+                   {FourCC("smhd"), MediaKind::Audio},
+                   {FourCC("hint"), MediaKind::Hint},
+                   {FourCC("hmhd"), MediaKind::Hint},
+                   {FourCC("nmhd"), MediaKind::Null}};
 
 std::unique_ptr<SampleEntry> NewSampleEntry(trakBox* track, uint32_t type) {
   switch (track->Kind()) {
-    case MediaKind::kVideo:
+    case MediaKind::Video:
       return TryMakeUnique<VideoSampleEntry>(track, type);
-    case MediaKind::kAudio:
+    case MediaKind::Audio:
       return TryMakeUnique<AudioSampleEntry>(track, type);
-    case MediaKind::kNull:
+    case MediaKind::Null:
       return TryMakeUnique<NullSampleEntry>(track, type);
     default:
       return TryMakeUnique<SampleEntry>(track, type);
@@ -93,7 +93,7 @@ HRESULT trakBox::ReadMdhd(SourceCursor payload) {
 
 HRESULT trakBox::ReadMinf(SourceCursor payload) {
   // An entry's class follows from the kind, so neither may outlast the other.
-  m_kind = MediaKind::kNone;
+  m_kind = MediaKind::None;
   m_entry.reset();
   m_entryPayload.reset();
   RETURN_UNLESS_OK(ForEachChildInSource(payload, [this](uint32_t type, SourceCursor child) {
@@ -118,7 +118,7 @@ HRESULT trakBox::CreateSampleEntry() {
 // By an old QuickTime convention, the sizes of a PCM track count frames and not bytes.
 void trakBox::FixPcmSizes() {
   m_pcmFlags = 0;
-  if (m_kind != MediaKind::kAudio || !m_entry) return;
+  if (m_kind != MediaKind::Audio || !m_entry) return;
   const auto& entry = static_cast<const AudioSampleEntry&>(*m_entry);
   if (!entry.IsPcm()) return;
 
@@ -145,6 +145,6 @@ HRESULT trakBox::GetMediaType(int index, CMediaType* type) {
 }
 
 bool trakBox::HasKnownVideoCodec() const {
-  return m_kind == MediaKind::kVideo && m_entry &&
+  return m_kind == MediaKind::Video && m_entry &&
          static_cast<const VideoSampleEntry&>(*m_entry).IsKnownCodec();
 }

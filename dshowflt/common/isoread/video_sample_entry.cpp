@@ -211,7 +211,7 @@ HRESULT VideoSampleEntry::SizeFromParameterSets(ByteView units) {
   MiniParserFormatInfo format;
   if (parser.AddParameterSet(&format, units) != S_OK) return S_FALSE;
   CBuffer box;
-  RETURN_IF_FAILED(BuildHvcC(units, &box, H265Form::kIsoHvc1));
+  RETURN_IF_FAILED(BuildHvcC(units, &box, H265Form::IsoHvc1));
   m_children = std::move(box);
   m_size = {static_cast<uint16_t>(format.width), static_cast<uint16_t>(format.height)};
   return S_OK;
