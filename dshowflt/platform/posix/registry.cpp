@@ -86,7 +86,7 @@ LSTATUS RegCreateKeyExA(HKEY parent, const char* path, DWORD /*reserved*/, char*
   if (opened != ERROR_FILE_NOT_FOUND) return opened;
 
   return WithPath(parent, path, [&](const std::string& fullPath) {
-    auto handle = std::make_unique<OpenRegistryKey>(fullPath);
+    auto handle = std::make_unique<OpenRegistryKey>(OpenRegistryKey{fullPath});
     const LSTATUS result = ChangeRegistryFile([&](RegistryKeys& keys) {
       if (AddKey(keys, fullPath) && disposition) *disposition = REG_CREATED_NEW_KEY;
       return ERROR_SUCCESS;
