@@ -3,6 +3,7 @@
 
 native_packages=(cmake ninja-build g++)
 test_packages=(googletest ffmpeg mediainfo sox libsox-fmt-base)
+fuzz_packages=(clang libclang-rt-14-dev llvm-14) # the last names the functions in a report
 windows_packages=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools libwine-dev)
 # Never add wine32: the wine command would then prefer a loader that cannot start without it.
 wine_packages=(wine wine64 xvfb xauth fonts-liberation
