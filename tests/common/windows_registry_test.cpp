@@ -6,11 +6,11 @@
 #include "common/registry_list.h"
 #include "common/registry_values.h"
 #include "common/windows_version.h"
+#include "support/registry_sandbox.h"
 
 namespace {
 
 constexpr HRESULT kNotFound = 0x80070002;
-constexpr char kSandbox[] = "Software\\VKIsoMux sandbox";
 constexpr GUID kFilter = GuidLiteral("0A0B0C0D-0E0F-1011-1213-141516171819");
 constexpr char kFilterText[] = "{0A0B0C0D-0E0F-1011-1213-141516171819}";
 const std::string kStreamText = "{E436EB83-524F-11CE-9F53-0020AF0BA770}";
@@ -43,23 +43,8 @@ Values ValuesOf(HKEY root, const std::string& path) {
   return values;
 }
 
-// Gives each test three empty roots.
 class WindowsRegistry : public testing::Test {
- protected:
-  void SetUp() override {
-    const RegistryKey sandbox = MakeKey(HKEY_CURRENT_USER, kSandbox);
-    for (size_t i = 0; i < std::size(m_roots); ++i) {
-      const RegistryKey standIn = MakeKey(sandbox.Get(), std::to_string(i));
-      ASSERT_EQ(RegOverridePredefKey(m_roots[i], standIn.Get()), ERROR_SUCCESS);
-    }
-  }
-  void TearDown() override {
-    for (const HKEY root : m_roots) RegOverridePredefKey(root, nullptr);
-    EXPECT_EQ(DeleteKeyRecursive(HKEY_CURRENT_USER, kSandbox), S_OK);
-  }
-
- private:
-  const HKEY m_roots[3] = {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE};
+  const RegistrySandbox m_registry;
 };
 
 TEST_F(WindowsRegistry, NumberedListsHoldEachTextOnceAndCloseTheirGaps) {
