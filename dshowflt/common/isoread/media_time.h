@@ -1,9 +1,10 @@
 // Moving the times that a file dictates from one timescale to another, without overflow.
 #pragma once
 
+#include "common/reference_time.h"
 #include "common/saturating.h"
 
-inline constexpr int64_t kReferenceTimescale = 10'000'000;
+inline constexpr int64_t kReferenceTimescale = kUnitsPerSecond;
 
 // (value * factor + bias) / divisor, also where the product alone would not fit; 0 for a divisor of
 // 0. Factor and bias have at most 32 bits.
