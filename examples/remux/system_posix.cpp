@@ -1,3 +1,4 @@
+#include <malloc.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -33,5 +34,9 @@ int main(int count, char** arguments) {
   // A write that cannot be made is to fail like any other, so that the program can clean up.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
+  // The multiplexer's queues fill and empty with every group of pictures. Handing that memory back
+  // to the system each time would cost more in page faults than all the copying.
+  mallopt(M_MMAP_THRESHOLD, 16 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
   return RunRemux(std::vector<std::string>(arguments + 1, arguments + count));
 }
