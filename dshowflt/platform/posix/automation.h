@@ -11,13 +11,10 @@ void SysFreeString(BSTR text);
 UINT SysStringLen(BSTR text);
 
 using VARIANT_BOOL = int16_t;
-inline constexpr VARIANT_BOOL VARIANT_FALSE = 0;
-inline constexpr VARIANT_BOOL VARIANT_TRUE = -1;
 
 using VARTYPE = uint16_t;
 enum VARENUM {
   VT_EMPTY = 0,
-  VT_NULL = 1,
   VT_I2 = 2,
   VT_I4 = 3,
   VT_R4 = 4,

@@ -41,7 +41,6 @@ HRESULT FindClassFactory(REFCLSID clsid, IClassFactory** factory) {
 }  // namespace
 
 void* CoTaskMemAlloc(SIZE_T size) { return std::malloc(size); }
-void* CoTaskMemRealloc(void* block, SIZE_T size) { return std::realloc(block, size); }
 void CoTaskMemFree(void* block) { std::free(block); }
 
 int StringFromGUID2(REFGUID guid, LPOLESTR text, int capacity) {

@@ -18,8 +18,6 @@ DEFINE_INTERFACE_ID(IClassFactory, "00000001-0000-0000-C000-000000000046")
 
 enum STREAM_SEEK { STREAM_SEEK_SET, STREAM_SEEK_CUR, STREAM_SEEK_END };
 inline constexpr DWORD STGC_DEFAULT = 0;
-inline constexpr DWORD STGTY_STREAM = 2;
-inline constexpr DWORD STATFLAG_NONAME = 1;
 
 struct STATSTG {
   LPOLESTR pwcsName;
@@ -83,7 +81,6 @@ struct ISpecifyPropertyPages : IUnknown {
 DEFINE_INTERFACE_ID(ISpecifyPropertyPages, "B196B28B-BAB4-101A-B69C-00AA00341D07")
 
 void* CoTaskMemAlloc(SIZE_T size);
-void* CoTaskMemRealloc(void* block, SIZE_T size);
 void CoTaskMemFree(void* block);
 
 int StringFromGUID2(REFGUID guid, LPOLESTR text, int capacity);

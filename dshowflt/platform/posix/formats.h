@@ -18,8 +18,6 @@ struct AM_MEDIA_TYPE {
 };
 
 inline constexpr DWORD BI_RGB = 0;
-inline constexpr DWORD BI_RLE8 = 1;
-inline constexpr DWORD BI_RLE4 = 2;
 inline constexpr DWORD BI_BITFIELDS = 3;
 
 struct BITMAPINFOHEADER {

@@ -25,7 +25,6 @@ using ULONG = uint32_t;
 using LONGLONG = int64_t;
 using ULONGLONG = uint64_t;
 using LONG_PTR = intptr_t;
-using ULONG_PTR = uintptr_t;
 using DWORD_PTR = uintptr_t;
 using SIZE_T = size_t;
 using BOOL = int32_t;
