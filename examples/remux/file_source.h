@@ -20,7 +20,10 @@ class FileSource final : public CBaseFilter {
   STDMETHODIMP Run(REFERENCE_TIME start) override;
   STDMETHODIMP Stop() override;
 
-  // Of the longest track, and how much of that has been sent.
+  // Whether an audio track begins before the first video track does.
+  bool HasSoundBeforePictures() const;
+
+  // To the end of the last track, and how much of that has been sent.
   REFERENCE_TIME Duration() const;
   REFERENCE_TIME Position() const { return m_position.load(std::memory_order_relaxed); }
 
