@@ -40,15 +40,8 @@ STDMETHODIMP FileSource::Stop() {
 
 REFERENCE_TIME FileSource::Duration() const {
   REFERENCE_TIME longest = 0;
-  for (const auto& pin : m_pins) longest = std::max(longest, pin->EndTime());
+  for (const auto& pin : m_pins) longest = std::max(longest, pin->Duration());
   return longest;
-}
-
-bool FileSource::HasSoundBeforePictures() const {
-  const auto video = std::ranges::find(m_pins, MediaKind::Video, &TrackPin::Kind);
-  return video != m_pins.end() && std::ranges::any_of(m_pins, [&](const auto& pin) {
-           return pin->Kind() == MediaKind::Audio && pin->StartTime() < (*video)->StartTime();
-         });
 }
 
 void FileSource::CheckInputs() const {

@@ -20,10 +20,7 @@ class FileSource final : public CBaseFilter {
   STDMETHODIMP Run(REFERENCE_TIME start) override;
   STDMETHODIMP Stop() override;
 
-  // Whether an audio track begins before the first video track does.
-  bool HasSoundBeforePictures() const;
-
-  // To the end of the last track, and how much of that has been sent.
+  // Of the longest track, and how much of that has been sent.
   REFERENCE_TIME Duration() const;
   REFERENCE_TIME Position() const { return m_position.load(std::memory_order_relaxed); }
 

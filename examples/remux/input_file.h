@@ -17,7 +17,6 @@ class InputFile final : public CUnknown, public IAsyncReader {
   const std::string& Name() const { return m_name; }
   uint64_t Size() const { return m_size; }
   const auto& Tracks() const { return m_movie.Tracks(); }
-  REFERENCE_TIME DelayOf(const trakBox& track) const { return m_movie.DelayOf(track); }
 
   // Straight from the file; kShortRead beyond its end.
   HRESULT ReadAt(uint64_t position, MutableByteView bytes);

@@ -108,9 +108,6 @@ int Remux(const Options& options) {
   FileSource& source = graph.Source();
   for (const ComPtr<InputFile>& input : inputs) AddTracks(input, &graph);
   if (source.GetPinCount() == 0) throw Failure("no track can be carried");
-  if (source.HasSoundBeforePictures()) {
-    Say("the multiplexer leaves out sound that ends before the first picture");
-  }
 
   {
     ProgressLine progress;

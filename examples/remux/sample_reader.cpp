@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "common/saturating.h"
-
 namespace {
 
 // A system call costs about as much as copying this many bytes: a longer gap is not worth reading
@@ -20,7 +18,6 @@ constexpr uint32_t kPcmPiecesPerSecond = 10;
 SampleReader::SampleReader(InputFile* file, trakBox* track)
     : m_file(file),
       m_track(track),
-      m_delay(file->DelayOf(*track)),
       m_sampleCount(track->SampleCount()),
       m_totalBytes(track->TotalBytes()),
       m_largestSize(track->MaxSampleSize()) {
@@ -32,10 +29,6 @@ SampleReader::SampleReader(InputFile* file, trakBox* track)
     if (!track->IsFragmented())
       m_largestSize = std::min(m_largestSize, m_mostPcmFrames * frameSize);
   }
-}
-
-REFERENCE_TIME SampleReader::MovieTime(int64_t mediaTime) const {
-  return SaturatingAdd(m_delay, m_track->ToReferenceTime(mediaTime));
 }
 
 HRESULT SampleReader::Advance() { return ++m_current < m_batch.size() ? S_OK : FetchBatch(); }
@@ -60,7 +53,8 @@ HRESULT SampleReader::FindNext(Sample* sample) const {
     RETURN_IF_FAILED(m_track->SampleMediaTimes(m_nextNumber, count, &info.start, &info.end));
   }
   if (info.offset > m_file->Size() || info.size > m_file->Size() - info.offset) return kShortRead;
-  *sample = {info, m_nextNumber, MovieTime(info.start), MovieTime(info.end)};
+  *sample = {info, m_nextNumber, m_track->ToReferenceTime(info.start),
+             m_track->ToReferenceTime(info.end)};
   return S_OK;
 }
 

@@ -18,8 +18,6 @@ class SampleReader {
   SampleReader(InputFile* file, trakBox* track);
 
   uint32_t LargestSize() const { return m_largestSize; }
-  // A time of the track as a time of the movie, in which the track may begin late.
-  REFERENCE_TIME MovieTime(int64_t mediaTime) const;
 
   // Moves on to the next sample, or to the first; S_FALSE behind the last.
   HRESULT Advance();
@@ -34,7 +32,6 @@ class SampleReader {
 
   InputFile* const m_file;
   trakBox* const m_track;
-  const REFERENCE_TIME m_delay;
   const int64_t m_sampleCount;
   const uint64_t m_totalBytes;
   uint32_t m_mostPcmFrames = UINT32_MAX;

@@ -40,15 +40,13 @@ HRESULT TrackPin::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIE
   return allocator->SetProperties(properties, &actual);
 }
 
-// The multiplexer writes only while every input has something queued. So a first sample is sent at
-// once, however late its track begins, and a text, which may be minutes from the one before, as
-// soon as that one has begun.
+// The multiplexer writes only while every input has something queued, so a text, which may be
+// minutes from the one before, is sent as soon as that one has begun.
 HRESULT TrackPin::Advance() {
   m_readResult = m_reader.Advance();
   if (m_readResult != S_OK) return m_readResult;
   const REFERENCE_TIME start = m_reader.Current().start;
   m_dueTime = IsText() ? std::exchange(m_lastStart, start) : start;
-  if (m_reader.Current().number == 0) m_dueTime = 0;
   return S_OK;
 }
 

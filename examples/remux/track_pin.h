@@ -21,9 +21,7 @@ class TrackPin final : public CBaseOutputPin, public IVideoRotation {
   HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* properties) override;
 
   const InputFile& File() const { return *m_file; }
-  MediaKind Kind() const { return m_track->Kind(); }
-  REFERENCE_TIME StartTime() const { return m_reader.MovieTime(0); }
-  REFERENCE_TIME EndTime() const { return m_reader.MovieTime(m_track->TotalDuration()); }
+  REFERENCE_TIME Duration() const { return m_track->ToReferenceTime(m_track->TotalDuration()); }
 
   // The rest is for the streaming thread. Advance moves on to the next sample; at S_FALSE there is
   // none, and the other two must not be called.
@@ -36,7 +34,7 @@ class TrackPin final : public CBaseOutputPin, public IVideoRotation {
   HRESULT ReadResult() const { return m_readResult; }
 
  private:
-  bool IsText() const { return Kind() == MediaKind::Null; }
+  bool IsText() const { return m_track->Kind() == MediaKind::Null; }
   HRESULT Fill(IMediaSample* sample);
 
   const ComPtr<InputFile> m_file;

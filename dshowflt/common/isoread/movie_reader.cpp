@@ -1,7 +1,6 @@
 #include "common/isoread/movie_reader.h"
 
 #include "common/fourcc.h"
-#include "common/isoread/media_time.h"
 
 namespace {
 
@@ -32,10 +31,6 @@ HRESULT MovieReader::Read() {
 
   for (const auto& track : m_tracks) track->StartFragments(file, &m_fragmentDefaults);
   return ReadFragmentIndex() == E_OUTOFMEMORY ? E_OUTOFMEMORY : S_OK;
-}
-
-REFERENCE_TIME MovieReader::DelayOf(const trakBox& track) const {
-  return Rescale(track.LeadingEmptyTime(), kReferenceTimescale, m_header.Timescale());
 }
 
 HRESULT MovieReader::ReadMoov(SourceCursor payload) {

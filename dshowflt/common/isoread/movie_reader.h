@@ -17,8 +17,6 @@ class MovieReader {
 
   const MovieHeader& Header() const { return m_header; }
   const std::vector<std::unique_ptr<trakBox>>& Tracks() const { return m_tracks; }
-  // How far into the movie a track begins. The track's own times do not include it.
-  REFERENCE_TIME DelayOf(const trakBox& track) const;
 
  private:
   HRESULT ReadMoov(SourceCursor payload);

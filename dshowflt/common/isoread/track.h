@@ -1,7 +1,7 @@
 // One track of an ISO base media file: what it is, and where and when its samples are.
 //
 // Samples count from 0. Media times are in the track's timescale and in decoding order: composition
-// offsets are not read, nor edits applied. Once its boxes are read, any thread may ask a track.
+// offsets and edit lists are not read. Once its boxes are read, any thread may ask a track.
 #pragma once
 
 #include <array>
@@ -52,8 +52,6 @@ class trakBox {
   const TransformMatrix& Matrix() const { return m_matrix; }
   // The tracks that hold this one's chapter titles.
   std::span<const uint32_t> ChapterTracks() const { return m_chapterTracks; }
-  // How long the empty edits at the head of the edit list last, in the movie's timescale.
-  int64_t LeadingEmptyTime() const { return m_leadingEmptyTime; }
   uint32_t PcmFlags() const { return m_pcmFlags; }
   // Null unless the track has exactly one.
   SampleEntry* Entry() const { return m_entry.get(); }
@@ -132,8 +130,6 @@ class trakBox {
   // track_boxes.cpp
   HRESULT ReadTkhd(SourceCursor payload);
   HRESULT ReadTref(SourceCursor payload);
-  HRESULT ReadEdts(SourceCursor payload);
-  HRESULT ReadElst(SourceCursor payload);
   HRESULT ReadMdia(SourceCursor payload);
   HRESULT ReadHdlr(SourceCursor payload);
   HRESULT ReadMdhd(SourceCursor payload);
@@ -174,7 +170,6 @@ class trakBox {
   std::array<char, 4> m_language{};
   TransformMatrix m_matrix{};
   std::vector<uint32_t> m_chapterTracks;
-  int64_t m_leadingEmptyTime = 0;
 
   uint32_t m_entryType = 0;
   std::optional<SourceCursor> m_entryPayload;

@@ -6,7 +6,6 @@
 #include "common/isoread/track.h"
 #include "common/isoread/video_sample_entry.h"
 #include "common/media/media_type.h"
-#include "common/saturating.h"
 
 namespace {
 
@@ -40,7 +39,6 @@ HRESULT trakBox::ReadTrak(SourceCursor payload) {
   RETURN_UNLESS_OK(ForEachChildInSource(payload, [this](uint32_t type, SourceCursor child) {
     if (type == FourCC("tkhd")) return ReadTkhd(child);
     if (type == FourCC("tref")) return ReadTref(child);
-    if (type == FourCC("edts")) return ReadEdts(child);
     if (type == FourCC("mdia")) return ReadMdia(child);
     return child.Result();
   }));
@@ -64,25 +62,6 @@ HRESULT trakBox::ReadTref(SourceCursor payload) {
     if (type != FourCC("chap")) return S_OK;
     return child.ReadNumbers(child.Remaining() / 4, &m_chapterTracks);
   });
-}
-
-HRESULT trakBox::ReadEdts(SourceCursor payload) {
-  return ForEachChildInSource(payload, [this](uint32_t type, SourceCursor child) {
-    return type == FourCC("elst") ? ReadElst(child) : S_OK;
-  });
-}
-
-HRESULT trakBox::ReadElst(SourceCursor payload) {
-  const size_t timeSize = FullBox::Open(&payload).TimeSize();
-  const uint64_t noMedia = timeSize == 8 ? UINT64_MAX : UINT32_MAX;  // a media time of -1
-  m_leadingEmptyTime = 0;
-  for (uint32_t left = payload.ReadU32(); left > 0; --left) {
-    const int64_t duration = ClampToI64(payload.ReadUInt(timeSize));
-    if (payload.ReadUInt(timeSize) != noMedia) break;
-    payload.Skip(4);  // rate
-    m_leadingEmptyTime = SaturatingAdd(m_leadingEmptyTime, duration);
-  }
-  return payload.Result();
 }
 
 HRESULT trakBox::ReadMdia(SourceCursor payload) {

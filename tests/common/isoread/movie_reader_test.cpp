@@ -90,26 +90,6 @@ TEST(MovieReader, SeeksToTheRightSampleThroughTheFragmentIndex) {
   }
 }
 
-TEST(MovieReader, DelaysATrackByTheEmptyEditsAtItsHead) {
-  const struct {
-    const char* editList;
-    HRESULT result;
-    REFERENCE_TIME delay;
-  } cases[] = {
-      {"#0 #1 #900 #30 00010000", S_OK, 0},
-      {"#0 #4 #200 FFFFFFFF #0 #100 FFFFFFFF #0 #900 #0 #0 #50 FFFFFFFF #0", S_OK, 5'000'000},
-      {"01000000 #1 #0 #600 FFFFFFFF FFFFFFFF #0", S_OK, 10'000'000},
-      {"#0 FFFFFFFF #200 FFFFFFFF #0", STG_E_INVALIDHEADER, 0},
-  };
-  for (const auto& c : cases) {
-    TestMovie movie("[moov [mvhd #0 *8 #600 *84] [trak [edts [elst " + std::string(c.editList) +
-                    "]]]]");
-    ASSERT_EQ(movie.result, c.result) << c.editList;
-    if (c.result != S_OK) continue;
-    EXPECT_EQ(movie.reader.DelayOf(movie.Track()), c.delay) << c.editList;
-  }
-}
-
 TEST(MovieReader, NeedsAWholeMovieBox) {
   const std::string trak = Trak("");
   const std::pair<std::string, HRESULT> cases[] = {

@@ -23,8 +23,8 @@ std::string Streams(const std::vector<std::string>& encodings) {
   return arguments;
 }
 
-// A checksum of the decoded content for each stream of the files. Edit lists, whose cuts remux does
-// not carry over, are ignored.
+// A checksum of the decoded content for each stream of the files. Edit lists, which remux does not
+// carry over, are ignored.
 std::string Decode(const std::vector<std::string>& files) {
   std::string inputs, maps;
   for (size_t i = 0; i < files.size(); ++i) {
@@ -125,26 +125,6 @@ TEST(Remux, KeepsTimesSyncSamplesRotationAndPixelAspect) {
   const std::string jpeg = MakeClip("wide.mov", kPictures + "-vf setsar=2 -c:v mjpeg");
   const char* entry = "moov/trak/mdia/minf/stbl/stsd/jpeg";
   EXPECT_EQ(ChildTypes(LoadFile(Remux(jpeg)), entry), ChildTypes(LoadFile(jpeg), entry));
-}
-
-TEST(Remux, KeepsTheDelayOfATrackThatBeginsLate) {
-  const std::string codecs = "-fps_mode passthrough -c:v mjpeg -c:a pcm_s16le";
-  const std::string lateSound =
-      MakeClip("sound.mov", kPictures + "-itsoffset 0.5 " + kSound + codecs);
-  EXPECT_EQ(ProbeValues(Remux(lateSound), "stream=start_time"), "0.000000 0.500000 ");
-
-  const std::string latePictures =
-      MakeClip("pictures.mov", "-itsoffset 0.5 " + kPictures + kSound + codecs);
-  const std::string output = ScratchPath("output.mp4");
-  EXPECT_TRUE(RunCommand(kRemux + latePictures + " -o " + output)
-                  .errors.starts_with("remux: the multiplexer leaves out sound"));
-  // The pictures outlast the sound by their delay.
-  const auto end = [&output](const std::string& stream) {
-    const std::string selected = " -select_streams " + stream;
-    return std::stod(ProbeValues(output, "stream=start_time" + selected)) +
-           std::stod(ProbeValues(output, "stream=duration" + selected));
-  };
-  EXPECT_NEAR(end("v") - end("a"), 0.5, 0.002);
 }
 
 TEST(Remux, SaysWhichTracksItSkipsAndRelabelsNone) {
