@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr HRESULT kNotFound = 0x80070002;
+constexpr HRESULT kNoSuchKey = 0x80070002;
 constexpr GUID kFilter = GuidLiteral("0A0B0C0D-0E0F-1011-1213-141516171819");
 constexpr char kFilterText[] = "{0A0B0C0D-0E0F-1011-1213-141516171819}";
 const std::string kStreamText = "{E436EB83-524F-11CE-9F53-0020AF0BA770}";
@@ -89,7 +89,7 @@ TEST_F(WindowsRegistry, AMediaTypeKeyGoesWithItsLastUser) {
             (Values{{"Source Filter", kFilterText}, {"Usage Count", "#1"}}));
   EXPECT_EQ(OpenMediaTypeKey(MEDIATYPE_Stream, MEDIASUBTYPE_PCM, &key), S_OK);
   EXPECT_EQ(UnregisterMediaTypeKey(MEDIATYPE_Stream, MEDIASUBTYPE_PCM), S_OK);
-  EXPECT_EQ(OpenMediaTypeKey(MEDIATYPE_Stream, MEDIASUBTYPE_PCM, &key), kNotFound);
+  EXPECT_EQ(OpenMediaTypeKey(MEDIATYPE_Stream, MEDIASUBTYPE_PCM, &key), kNoSuchKey);
 }
 
 TEST_F(WindowsRegistry, ExtensionsJoinThePlayersListsWithoutDisplacingAny) {
@@ -155,14 +155,14 @@ TEST_F(WindowsRegistry, RemovesWhatIsNamedAndNeverARootsContents) {
 
   EXPECT_EQ(DeleteKeyEverywhere("product"), S_OK);
   EXPECT_EQ(DeleteClassesKeyW(OLESTR("scheme")), S_OK);
-  EXPECT_EQ(RemoveVersionValues("product"), kNotFound);
-  EXPECT_EQ(RegistryKey().Open(HKEY_LOCAL_MACHINE, "product"), kNotFound);
-  EXPECT_EQ(RegistryKey().Open(HKEY_CLASSES_ROOT, "scheme"), kNotFound);
+  EXPECT_EQ(RemoveVersionValues("product"), kNoSuchKey);
+  EXPECT_EQ(RegistryKey().Open(HKEY_LOCAL_MACHINE, "product"), kNoSuchKey);
+  EXPECT_EQ(RegistryKey().Open(HKEY_CLASSES_ROOT, "scheme"), kNoSuchKey);
 }
 
 TEST_F(WindowsRegistry, TellsAServerByItsInstallationType) {
   bool isServer = true;
-  EXPECT_EQ(IsServerInstallation(&isServer), kNotFound);
+  EXPECT_EQ(IsServerInstallation(&isServer), kNoSuchKey);
   EXPECT_FALSE(isServer);
   for (const std::string type : {"SERVER", "Client"}) {
     MakeKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion",

@@ -16,7 +16,8 @@ class TitledSource : public NamedFileSource, public IContentTitle {
 
   DECLARE_IUNKNOWN
   STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** object) override {
-    if (riid == IID_IAMMediaContent) return GetInterface<IContentTitle>(this, object);
+    if (riid == GuidLiteral("FA2AA8F4-8B62-11D0-A520-000000000000"))
+      return GetInterface<IContentTitle>(this, object);
     return NamedFileSource::NonDelegatingQueryInterface(riid, object);
   }
   STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }

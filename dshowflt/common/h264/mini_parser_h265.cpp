@@ -10,7 +10,7 @@
 namespace {
 
 constexpr size_t kMinSliceSize = 5;
-constexpr PictureType kTypeOfSlice[] = {PictureType::B, PictureType::P, PictureType::I};
+constexpr PictureType kTypeOfH265Slice[] = {PictureType::B, PictureType::P, PictureType::I};
 constexpr double kDefaultFrameRate = 30;
 
 // By aspect_ratio_idc. 0 is unspecified, 1 square.
@@ -156,8 +156,8 @@ PictureType CMiniParserH265::GetSlicePictureType(ByteView unit) const {
   const std::optional<HevcSliceHeaderStart> slice = ReadSliceHeader(unit);
   if (!slice) return kSliceUnreadable;
   if (!slice->firstSliceSegmentInPic) return PictureType::B;
-  return slice->sliceType < std::size(kTypeOfSlice) ? kTypeOfSlice[slice->sliceType]
-                                                    : kSliceUnreadable;
+  return slice->sliceType < std::size(kTypeOfH265Slice) ? kTypeOfSlice[slice->sliceType]
+                                                        : kSliceUnreadable;
 }
 
 bool CMiniParserH265::IsFirstSliceSegment(ByteView unit) const {
