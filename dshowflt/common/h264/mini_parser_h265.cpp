@@ -156,7 +156,7 @@ PictureType CMiniParserH265::GetSlicePictureType(ByteView unit) const {
   const std::optional<HevcSliceHeaderStart> slice = ReadSliceHeader(unit);
   if (!slice) return kSliceUnreadable;
   if (!slice->firstSliceSegmentInPic) return PictureType::B;
-  return slice->sliceType < std::size(kTypeOfH265Slice) ? kTypeOfSlice[slice->sliceType]
+  return slice->sliceType < std::size(kTypeOfH265Slice) ? kTypeOfH265Slice[slice->sliceType]
                                                         : kSliceUnreadable;
 }
 
