@@ -6,9 +6,11 @@ namespace {
 
 constexpr int kMaxTitleLength = 256;
 
-// Dialog units depend on the font and the display, so only a real dialog knows its pixels.
+// Dialog units depend on the font and the display, so only a real dialog knows its pixels. A
+// page needs a parent, and the desktop is the one window that is always there.
 HRESULT MeasureDialog(UINT id, SIZE* size) {
-  const HWND dialog = CreateDialogW(g_moduleHandle, MAKEINTRESOURCEW(id), HWND_MESSAGE, nullptr);
+  const HWND dialog =
+      CreateDialogW(g_moduleHandle, MAKEINTRESOURCEW(id), GetDesktopWindow(), nullptr);
   if (!dialog) return FailureFromLastError();
   RECT bounds{};
   GetWindowRect(dialog, &bounds);
@@ -121,5 +123,7 @@ INT_PTR CALLBACK CBasePropertyPage::DialogProcedure(HWND window, UINT message, W
     SetWindowLongPtrW(window, DWLP_USER, 0);
     return FALSE;
   }
+  // The frame can be closed, and let go of the page, while the page shows a message box.
+  const ComPtr<IPropertyPage> held = page;
   return page->OnReceiveMessage(window, message, wParam, lParam);
 }

@@ -24,6 +24,16 @@ bool ShellOpen(const char* target) {
   return reinterpret_cast<INT_PTR>(answer) > kLastErrorCode;
 }
 
+// The viewer is loaded on demand, so that the filter also records on a system without one, and is
+// never freed, because its window runs on in this process after the module has been unloaded.
+void ShowInViewer(const char* topic) {
+  const HMODULE viewer = LoadLibraryExW(L"hhctrl.ocx", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (!viewer) return;
+  const auto show = reinterpret_cast<decltype(&HtmlHelpA)>(
+      reinterpret_cast<void*>(GetProcAddress(viewer, "HtmlHelpA")));
+  if (show) show(GetDesktopWindow(), topic, HH_DISPLAY_TOPIC, 0);
+}
+
 bool IsPath(const char* path) { return path && std::strlen(path) >= 4; }
 
 void CopyTopicName(const char* name, bool transform, HelpName& topic) {
@@ -140,7 +150,7 @@ int OpenHelpDocument(const char* path) {
 
 int OpenHtmlHelpTopic(const char* path) {
   if (!IsPath(path)) return kHelpNotFound;
-  HtmlHelpA(GetDesktopWindow(), path, HH_DISPLAY_TOPIC, 0);
+  ShowInViewer(path);
   return kHelpShown;
 }
 

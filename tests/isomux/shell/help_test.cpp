@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "isomux/shell/built_module.h"
 #include "isomux/shell/product.h"
@@ -15,6 +16,7 @@ namespace {
 using Requests = std::vector<std::string>;
 Requests g_requests;
 bool g_online = false;
+std::function<void()> g_whileTheShellWorks;  // once
 
 const std::string kOnline =
     "open " VK_WEB_ADDRESS "/help/sdk/v23/multimedia/filters/VORN-ISO-Multiplexer.html";
@@ -22,12 +24,19 @@ const std::string kCannotFind = "VORN ISO Multiplexer: Can't find help file.";
 
 INT_PTR WINAPI ShellStandIn(HWND, LPCSTR verb, LPCSTR target, LPCSTR, LPCSTR, INT) {
   g_requests.push_back(std::string(verb) + " " + target);
+  if (const auto meanwhile = std::exchange(g_whileTheShellWorks, {})) meanwhile();
   return g_online || !std::string_view(target).starts_with("https:") ? 33 : 32;
 }
 
 HWND WINAPI ViewerStandIn(HWND, LPCSTR topic, UINT, DWORD_PTR) {
   g_requests.push_back(std::string("view ") + topic);
   return nullptr;
+}
+
+void* WINAPI LookUpStandIn(HMODULE module, LPCSTR name) {
+  void* found = reinterpret_cast<void*>(GetProcAddress(module, name));
+  const bool isViewer = found && std::strcmp(name, "HtmlHelpA") == 0;
+  return isViewer ? reinterpret_cast<void*>(ViewerStandIn) : found;
 }
 
 int WINAPI MessageBoxStandIn(HWND, LPCSTR text, LPCSTR caption, UINT) {
@@ -57,7 +66,7 @@ class Help : public testing::Test {
   Help() {
     g_online = false;
     m_module.Divert("ShellExecuteA", reinterpret_cast<void*>(ShellStandIn));
-    m_module.Divert("HtmlHelpA", reinterpret_cast<void*>(ViewerStandIn));
+    m_module.Divert("GetProcAddress", reinterpret_cast<void*>(LookUpStandIn));
     m_module.Divert("MessageBoxA", reinterpret_cast<void*>(MessageBoxStandIn));
   }
 
@@ -113,6 +122,22 @@ TEST_F(Help, BothPagesAnswerF1AndTheHelpButton) {
     EXPECT_EQ(page->Help(nullptr), S_OK);
     EXPECT_EQ(std::exchange(g_requests, {}), Requests{kOnline});
     EXPECT_EQ(page->Deactivate(), S_OK);
+  }
+}
+
+TEST_F(Help, TheModuleStaysLoadedWhenTheHostLetsGoOfThePageWhileHelpIsOpening) {
+  g_online = true;
+  m_about.Reset();
+  for (const bool inFrame : {false, true}) {
+    m_settings = m_module.Create<IPropertyPage>(CLSID_VKIsoMuxSettingsPage);
+    const HWND dialog = m_frame->Open(m_settings.Get(), m_filter->GetOwner());
+    g_whileTheShellWorks = [&] {
+      m_settings->Deactivate();
+      m_settings.Reset();
+      EXPECT_EQ(m_module.Call("DllCanUnloadNow"), S_FALSE) << inFrame;
+    };
+    EXPECT_EQ(PressF1(inFrame ? PropertyFrame::Window() : dialog), Requests{kOnline});
+    EXPECT_EQ(m_module.Call("DllCanUnloadNow"), S_OK);
   }
 }
 
