@@ -80,12 +80,7 @@ INT_PTR CPropertiesPage::OnReceiveMessage(HWND window, UINT message, WPARAM wPar
       OnCommand(LOWORD(wParam), HIWORD(wParam));
       return FALSE;
     case WM_SETCURSOR:
-      if (const auto hovered = reinterpret_cast<HWND>(wParam);
-          hovered == GetDlgItem(window, IDC_OUTPUT_TYPE)) {
-        ShowOutputTypeHelp();
-      } else {
-        ShowControlHoverText(hovered);
-      }
+      OnHover(reinterpret_cast<HWND>(wParam));
       return TRUE;
     case WM_CTLCOLORSTATIC:
       if (reinterpret_cast<HWND>(lParam) != GetDlgItem(window, IDC_DESCRIPTION)) break;
@@ -106,6 +101,16 @@ void CPropertiesPage::OnCommand(WORD control, WORD notification) {
     m_fastSave = IsFastSaveChosen();
     SetDirty();
   }
+}
+
+void CPropertiesPage::OnHover(HWND window) {
+  if (window == GetDlgItem(Dialog(), IDC_OUTPUT_TYPE)) {
+    ShowOutputTypeHelp();
+  } else {
+    ShowControlHoverText(window);
+  }
+  // Controls go on to set their own cursor. The page would keep that of the frame's sizing border.
+  if (window == Dialog()) SetCursor(LoadCursor(nullptr, IDC_ARROW));
 }
 
 void CPropertiesPage::ShowOutputTypeHelp() const {

@@ -18,6 +18,7 @@ class CPropertiesPage final : public CFilterPage {
   INT_PTR OnReceiveMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
 
   void OnCommand(WORD control, WORD notification);
+  void OnHover(HWND window);
   void ShowOutputTypeHelp() const;
   void ShowControlHoverText(HWND control);
 

@@ -82,6 +82,10 @@ TEST_F(Pages, TheDescriptionFollowsTheMouse) {
   EXPECT_TRUE(DescriptionWhenOver(dialog, GetDlgItem(dialog, kFastSave))
                   .starts_with("If the box is checked, the data is saved before the headers.\n"));
   EXPECT_EQ(DescriptionWhenOver(dialog, GetWindow(dialog, GW_CHILD)), "");  // the label
+
+  SetCursor(LoadCursor(nullptr, IDC_SIZEWE));  // coming from the frame's border
+  EXPECT_EQ(DescriptionWhenOver(dialog, dialog), "");
+  EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
 }
 
 TEST_F(Pages, ApplyAnswersAFailedCommitAndStaysDirty) {
