@@ -34,17 +34,44 @@ RunTotals AddUpRuns(const Words& runs) {
   return totals;
 }
 
-void CheckTimes(ByteView track, ByteView tables, uint32_t sampleCount) {
-  ByteCursor header(FindPayload(track, "trak/mdia/mdhd"));
-  const size_t timeSize = header.ReadU8() == 1 ? 8 : 4;
-  header.Skip(3 + 2 * timeSize);
-  const uint32_t timescale = header.ReadU32();
-  const uint64_t duration = header.ReadUInt(timeSize);
-  REQUIRE(header.Ok() && timescale != 0);
+// Passes over the version and flags, and answers the size of a time in that version.
+size_t ReadTimeSize(ByteCursor* box) { return box->ReadU32() >> 24 == 1 ? 8 : 4; }
 
+// In 'mvhd' and 'mdhd' the timescale lies between the dates and the duration; in 'tkhd' the track's
+// number and a reserved field do.
+uint64_t ReadDuration(ByteView payload, size_t reserved = 0) {
+  ByteCursor header(payload);
+  const size_t timeSize = ReadTimeSize(&header);
+  header.Skip(2 * timeSize);
+  REQUIRE(header.ReadU32() != 0);
+  header.Skip(reserved);
+  const uint64_t duration = header.ReadUInt(timeSize);
+  REQUIRE(header.Ok());
+  return duration;
+}
+
+void CheckEdits(ByteView file, ByteView track) {
+  const uint64_t duration = ReadDuration(FindPayload(track, "trak/tkhd"), 4);
+  REQUIRE(duration <= ReadDuration(FindPayload(file, "moov/mvhd")));
+  if (ChildTypes(track, "trak").find("edts") == std::string::npos) return;
+
+  ByteCursor edits(FindPayload(track, "trak/edts/elst"));
+  const size_t timeSize = ReadTimeSize(&edits);
+  uint64_t sum = 0;
+  for (uint32_t count = edits.ReadU32(); count > 0; --count) {
+    sum += edits.ReadUInt(timeSize);
+    const uint64_t mediaTime = edits.ReadUInt(timeSize);
+    // Only an edit in front of another may be empty, which a negative time says.
+    REQUIRE(count > 1 || mediaTime >> (8 * timeSize - 1) == 0);
+    edits.Skip(4);  // rate
+  }
+  REQUIRE(edits.Ok() && edits.AtEnd() && sum == duration);
+}
+
+void CheckTimes(ByteView track, ByteView tables, uint32_t sampleCount) {
   const RunTotals times = AddUpRuns(ReadTable(tables, "stts", 2));
   REQUIRE(times.samples == sampleCount);
-  REQUIRE(times.sum == duration);
+  REQUIRE(times.sum == ReadDuration(FindPayload(track, "trak/mdia/mdhd")));
   if (HasTable(tables, "ctts")) {
     REQUIRE(AddUpRuns(ReadTable(tables, "ctts", 2)).samples == sampleCount);
   }
@@ -79,13 +106,21 @@ uint64_t PcmFrameSize(ByteView tables) {
   return channels * entry.ReadU16() / 8;
 }
 
+// A length, the text, and perhaps boxes about it.
+void CheckText(ByteView sample) {
+  ByteCursor cursor(sample);
+  cursor.Skip(cursor.ReadU16());
+  REQUIRE(cursor.Ok());
+  ChildTypes(cursor.Rest());  // throws unless they fit
+}
+
 TrackSamples CheckTrack(ByteView file, ByteView track) {
   const ByteView tables = FindBox(track, "trak/mdia/minf/stbl");
   const Words sizes = BoxWords(tables, "stbl/stsz");
   const bool isPcm = sizes.at(1) == 1;
   const uint32_t sampleCount = sizes.at(2);
   REQUIRE(sizes.size() == (isPcm ? 3 : 3 + size_t{sampleCount}));
-  REQUIRE(ChildTypes(tables, "stbl/stsd").size() == 4);
+  CheckEdits(file, track);
   CheckTimes(track, tables, sampleCount);
   CheckSyncSamples(tables, sampleCount);
 
@@ -104,6 +139,8 @@ TrackSamples CheckTrack(ByteView file, ByteView track) {
     REQUIRE(data.Ok());
   }
   REQUIRE(placed == sampleCount);
+  const std::string entry = ChildTypes(tables, "stbl/stsd");
+  if (entry == "tx3g" || entry == "text") std::ranges::for_each(samples, CheckText);
   return samples;
 }
 
