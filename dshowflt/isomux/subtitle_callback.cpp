@@ -59,7 +59,10 @@ CMuxSubtitleCallback::StreamKey CMuxSubtitleCallback::KeyOf(DWORD streamId) cons
 STDMETHODIMP CMuxSubtitleCallback::OnSample(DWORD streamId, REFERENCE_TIME start,
                                             REFERENCE_TIME stop, const BYTE* text, DWORD length) {
   if (!text && length > 0) return E_POINTER;
-  return ReceiveSubtitleSample(KeyOf(streamId), start, stop, {text, length});
+  const HRESULT hr = ReceiveSubtitleSample(KeyOf(streamId), start, stop, {text, length});
+  // A text that belongs in the file is missing from it, and the control has nobody to tell.
+  const bool isRefusal = hr == E_POINTER || hr == VFW_E_WRONG_STATE || hr == E_INVALIDARG;
+  return FAILED(hr) && !isRefusal ? m_mux->NotifyGraphOfError(hr) : hr;
 }
 
 STDMETHODIMP CMuxSubtitleCallback::OnEndOfStream(DWORD streamId) {

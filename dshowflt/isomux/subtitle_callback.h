@@ -47,6 +47,7 @@ class CMuxSubtitleCallback final : public IVKMuxSubtitleControlCallback {
   STDMETHODIMP_(ULONG) Release() override { return 0; }
 
   // E_POINTER for an unknown stream. Text for a stream that has no track is VFW_E_WRONG_STATE.
+  // A text that is lost for want of memory or disk is also reported to the graph.
   STDMETHODIMP OnSample(DWORD streamId, REFERENCE_TIME start, REFERENCE_TIME stop, const BYTE* text,
                         DWORD length) override;
   STDMETHODIMP OnEndOfStream(DWORD streamId) override;
