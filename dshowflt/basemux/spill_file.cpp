@@ -85,9 +85,19 @@ HRESULT CDiskAllocator::ShrinkTempFile() {
   CAutoLock lock(&m_lock);
   if (!m_file) return kShrunk;
   const auto last = m_gaps.Last();
+  if (last) {
+    TRACE("\nCDiskAllocator::ShrinkTempFile: FileSize=%s LastItem=%s..%s!", TraceSize(m_fileSize),
+          TraceSize(last->offset), TraceSize(last->End()));
+  }
+  // The gaps cannot tell: a range that was freed while memory was out is not among them.
+  if (m_liveCount == 0) {
+    m_file.Reset();
+    m_fileSize = 0;
+    m_gaps = {};
+    TRACE("\nCDiskAllocator::ShrinkTempFile: Deleted temp file!");
+    return kShrunk;
+  }
   if (!last) return kNothingToShrink;
-  TRACE("\nCDiskAllocator::ShrinkTempFile: FileSize=%s LastItem=%s..%s!", TraceSize(m_fileSize),
-        TraceSize(last->offset), TraceSize(last->End()));
   if (last->End() < m_fileSize) {
     TRACE(
         "\nCDiskAllocator::ShrinkTempFile: Do nothing, because there is still allocated data after "
@@ -95,15 +105,9 @@ HRESULT CDiskAllocator::ShrinkTempFile() {
         TraceSize(last->End()), TraceSize(m_fileSize - last->End()));
     return kNothingToShrink;
   }
-  if (last->offset == 0) {
-    m_file.Reset();
-    m_fileSize = 0;
-    TRACE("\nCDiskAllocator::ShrinkTempFile: Deleted temp file!");
-  } else {
-    RETURN_IF_FAILED(SetFileSize(last->offset));
-    TRACE("\nCDiskAllocator::ShrinkTempFile: Shrinked temp file to FileSize=%s",
-          TraceSize(m_fileSize));
-  }
+  RETURN_IF_FAILED(SetFileSize(last->offset));
+  TRACE("\nCDiskAllocator::ShrinkTempFile: Shrinked temp file to FileSize=%s",
+        TraceSize(m_fileSize));
   m_gaps.Take(last->offset, last->size);
   return kShrunk;
 }

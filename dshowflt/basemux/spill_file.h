@@ -25,8 +25,8 @@ class CDiskAllocator {
   HRESULT CopyToFile(HANDLE target, uint64_t offset, uint32_t size);
   HRESULT CopyToStream(IStream* target, uint64_t offset, uint32_t size);
 
-  // Cuts off a gap at the end of the file, and deletes a file that is all gap. Answers 1 when it
-  // did so or there is no file, and 0 when the file ends in no gap.
+  // Cuts off a gap at the end of the file, and deletes a file with no range in use. Answers 1 when
+  // it did so or there is no file, and 0 when the file ends in no gap.
   HRESULT ShrinkTempFile();
 
   // Does nothing when the file exists.

@@ -44,6 +44,8 @@ HRESULT CMux::StopStreaming() {
   const HRESULT stopped = m_subtitles.Control() ? m_subtitles.Control()->Stop() : S_OK;
   const HRESULT released = ReleaseWriter();
   if (FAILED(released)) Abort(released);
+  // A file that failed has left its spill file behind, perhaps on the very disk that is full.
+  SampleStore().SetMemoryMode(/*lowMemory=*/false);
   return FAILED(stopped) ? stopped : S_OK;
 }
 
