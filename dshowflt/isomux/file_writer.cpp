@@ -83,6 +83,11 @@ HRESULT CFileWriter::FinishHeadersFirst(CMovie& movie, uint64_t dataOffset) {
 HRESULT CFileWriter::FinishFastSave(CMovie& movie) {
   RETURN_IF_FAILED(movie.WriteDescription(&m_output));
   RETURN_IF_FAILED(FlushAndEndSamples());
+  // Without 'ftyp', which may be among the lost bytes, no reader would find the boxes behind it.
+  if (m_output.HasLostBytes()) {
+    m_headerPending = true;
+    return WritePendingHeader(movie);
+  }
   RETURN_IF_FAILED(m_output.MoveTo(movie.FileType().GetSize()));
   return movie.MediaData().Write(&m_output);
 }

@@ -28,6 +28,7 @@ HRESULT COutputRoute::Append(size_t size, Source copy) {
     if (FAILED(hr)) {
       FlushOutput();
       Advance(size - done);
+      m_hasLostBytes = true;
       return hr;
     }
     m_filled += room.size();

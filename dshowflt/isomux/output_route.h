@@ -35,6 +35,8 @@ class COutputRoute final : public CBoxStream {
   uint64_t Position() const { return m_outpos; }
   // The furthest position reached: the length of the file.
   uint64_t EndMark() const { return m_endMark; }
+  // Whether an append has failed, which may have cost earlier bytes that were still buffered.
+  bool HasLostBytes() const { return m_hasLostBytes; }
 
   // E_NOTIMPL when the downstream object has no stream.
   HRESULT GetOutputStream();
@@ -65,4 +67,5 @@ class COutputRoute final : public CBoxStream {
 
   uint64_t m_outpos = 0;
   uint64_t m_endMark = 0;
+  bool m_hasLostBytes = false;
 };
