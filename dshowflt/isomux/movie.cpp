@@ -70,11 +70,13 @@ HRESULT CMovie::FinishInputTracks() {
   for (const CMuxTrack* track : m_inputTracks) {
     start = std::min(start, track->FirstStart().value_or(start));
   }
+  HRESULT result = S_OK;
   for (CMuxTrack* track : m_inputTracks) {
-    RETURN_IF_FAILED(track->Finish(start, m_chapterTrack.get()));
+    const HRESULT hr = track->Finish(start, m_chapterTrack.get());
+    if (SUCCEEDED(result)) result = hr;
     CoverTrack(*track);
   }
-  return S_OK;
+  return result;
 }
 
 uint64_t CMovie::Duration() const {

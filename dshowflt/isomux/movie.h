@@ -32,7 +32,8 @@ class CMovie {
   // Null when the movie has none.
   CMuxTrack* ChapterTrack() const { return m_chapterTrack.get(); }
 
-  // Finishing, in this order. The chapters are recorded after the first step.
+  // Finishing, in this order. The chapters are recorded after the first step. A step that fails
+  // leaves the movie fit for the next.
 
   HRESULT FinishInputTracks();
   // To the end of the longest of those tracks.

@@ -124,7 +124,6 @@ class CMux final : public CBaseMux,
   const CBaseMuxInputPin* FirstVideoPin() const;
 
   HRESULT WriteRemainingSamples();
-  HRESULT FinishFile();
   HRESULT WriteMarkers(REFERENCE_TIME end);
   HRESULT WriteMarkerNode(REFERENCE_TIME time, REFERENCE_TIME end, ByteView sample);
 

@@ -9,13 +9,21 @@
 // Upstream filters ignore what EndOfStream answers, and Stop answers S_OK, so a failure has to go
 // to the graph.
 HRESULT CMux::DeliverEndOfStream() {
+  HRESULT result = S_OK;
+  // No failure ends the work: without its headers, all that was recorded would be lost.
+  const auto attempt = [&](HRESULT hr) {
+    if (FAILED(hr) && SUCCEEDED(result)) result = Abort(hr);
+  };
   m_subtitles.EndText();
-  const HRESULT written = WriteRemainingSamples();
-  if (FAILED(written)) Abort(written);
-  // Even then the file is finished: without its headers, all that was recorded would be lost.
-  const HRESULT finished = FinishFile();
-  RETURN_IF_FAILED(written);
-  return FAILED(finished) ? Abort(finished) : S_OK;
+  attempt(WriteRemainingSamples());
+  attempt(m_writer->WritePendingHeader(*m_movie));
+  attempt(m_movie->FinishInputTracks());
+  if (m_movie->ChapterTrack()) {
+    attempt(WriteMarkers(static_cast<REFERENCE_TIME>(m_movie->Duration())));
+  }
+  attempt(m_movie->FinishChapterTrack());
+  attempt(m_writer->Finish(*m_movie));
+  return result;
 }
 
 HRESULT CMux::WriteRemainingSamples() {
@@ -34,16 +42,6 @@ HRESULT CMux::WriteRemainingSamples() {
   }
   SampleStore().SetMemoryMode(/*lowMemory=*/false);
   return S_OK;
-}
-
-HRESULT CMux::FinishFile() {
-  RETURN_IF_FAILED(m_writer->WritePendingHeader(*m_movie));
-  RETURN_IF_FAILED(m_movie->FinishInputTracks());
-  if (m_movie->ChapterTrack()) {
-    RETURN_IF_FAILED(WriteMarkers(static_cast<REFERENCE_TIME>(m_movie->Duration())));
-  }
-  RETURN_IF_FAILED(m_movie->FinishChapterTrack());
-  return m_writer->Finish(*m_movie);
 }
 
 // Marker times count from the start of the movie. Those behind its end are left out.

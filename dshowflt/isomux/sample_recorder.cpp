@@ -19,17 +19,21 @@ CSampleRecorder::CSampleRecorder(CSampleTableBox* tables, const TableOptions& op
 }
 
 HRESULT CSampleRecorder::Record(const TrackSample& sample, uint64_t offset, bool startsChunk) {
+  if (!MakeRoom()) return E_OUTOFMEMORY;
   if (m_last) RETURN_IF_FAILED(SettleLastSample(LastDurationUntil(sample.start)));
   if (startsChunk || offset != m_chunkEnd) {
     RETURN_IF_FAILED(CloseChunk());
     m_chunkStart = offset;
   }
 
-  // The size is the one row that makes the sample a part of the track. The others are owed.
+  // The size comes first, because it is refused when the track can count no more samples.
   const uint32_t before = m_sizes->GetSampleCount();
   RETURN_IF_FAILED(m_sizes->AddSampleSize(sample.size));
   const uint32_t count = m_sizes->GetSampleCount() - before;
-  m_last = OpenSample{sample, count, m_syncSamples && sample.isSyncPoint && count > 0, {}};
+  if (m_syncSamples && sample.isSyncPoint && count > 0) {
+    RETURN_IF_FAILED(m_syncSamples->AddSyncSample(before + 1));
+  }
+  m_last = sample;
 
   m_samplesInChunk += count;
   // The rest of a broken PCM frame stays outside the chunk, where it cannot shift later frames.
@@ -39,6 +43,12 @@ HRESULT CSampleRecorder::Record(const TrackSample& sample, uint64_t offset, bool
   return S_OK;
 }
 
+// One row in each table for the sample that is coming, and one for Finish.
+bool CSampleRecorder::MakeRoom() {
+  const auto makeRoom = [](auto*... tables) { return ((!tables || tables->MakeRoom(2)) && ...); };
+  return makeRoom(m_times, m_compositionOffsets, m_syncSamples, m_chunks, m_sizes, m_chunkOffsets);
+}
+
 uint64_t CSampleRecorder::LastDurationUntil(REFERENCE_TIME nextStart) const {
   if (nextStart <= m_last->start) return TimeBetween(0, m_last->duration);
   if (!m_options.catchUp) return TimeBetween(m_last->start, nextStart);
@@ -46,40 +56,27 @@ uint64_t CSampleRecorder::LastDurationUntil(REFERENCE_TIME nextStart) const {
   return due - std::min(due, m_duration);
 }
 
-// A second attempt after a failure repeats no row.
 HRESULT CSampleRecorder::SettleLastSample(uint64_t duration) {
-  if (m_last->owesSyncRow) {
-    RETURN_IF_FAILED(m_syncSamples->AddSyncSample(m_sizes->GetSampleCount() - m_last->count + 1));
-    m_last->owesSyncRow = false;
-  }
-  if (!m_last->delta) RETURN_IF_FAILED(AddTimeRow(duration));
-  if (m_compositionOffsets) {
-    RETURN_IF_FAILED(
-        m_offsetConverter.Convert(m_compositionOffsets, m_last->pictureType, *m_last->delta));
-  }
-  m_last.reset();
-  return S_OK;
-}
-
-HRESULT CSampleRecorder::AddTimeRow(uint64_t duration) {
   const uint64_t total = std::min(m_duration + duration, kLongestDuration);
   // Rounding the total rather than each duration keeps the errors from adding up. It also hands
   // what one row cannot hold to the next.
   const auto delta = static_cast<uint32_t>(
-      IsPcm() ? m_last->count
+      IsPcm() ? m_last->size / m_options.pcmFrameSize
               : std::min(ToTimescale(total, m_options.timescale) - m_ticks, kLongestDelta));
   RETURN_IF_FAILED(m_times->AddDelta(delta));
-  m_last->delta = delta;
+  if (m_compositionOffsets) {
+    RETURN_IF_FAILED(m_offsetConverter.Convert(m_compositionOffsets, m_last->pictureType, delta));
+  }
   m_ticks += delta;
   m_duration = total;
   m_lastDuration = duration;
   m_maxBitRate = std::max(m_maxBitRate, BitRate(m_last->size, duration));
+  m_last.reset();
   return S_OK;
 }
 
 HRESULT CSampleRecorder::CloseChunk() {
   if (m_samplesInChunk == 0) return S_OK;
-  // In this order a second attempt after a failure repeats no row.
   RETURN_IF_FAILED(m_chunks->AddChunk(m_closedChunks + 1, m_samplesInChunk, 1));
   RETURN_IF_FAILED(m_chunkOffsets->AddChunkOffset(m_chunkStart));
   ++m_closedChunks;

@@ -43,6 +43,7 @@ class CSampleRecorder {
   // `offset` is where the sample lies within the media data. A failure leaves the sample out, and
   // the track can still go on or be finished with tables that agree.
   HRESULT Record(const TrackSample& sample, uint64_t offset, bool startsChunk);
+  // Needs no memory.
   HRESULT Finish();
   // Where the media data lies within the file.
   void SetDataOffset(uint64_t offset) { m_chunkOffsets->SetBaseOffset(offset); }
@@ -58,16 +59,10 @@ class CSampleRecorder {
   uint32_t AverageBitRate() const;
 
  private:
-  struct OpenSample : TrackSample {
-    uint32_t count;  // as the tables count samples
-    bool owesSyncRow;
-    std::optional<uint32_t> delta;  // once its time row is written
-  };
-
   bool IsPcm() const { return m_options.pcmFrameSize != 0; }
+  bool MakeRoom();
   uint64_t LastDurationUntil(REFERENCE_TIME nextStart) const;
   HRESULT SettleLastSample(uint64_t duration);
-  HRESULT AddTimeRow(uint64_t duration);
   HRESULT CloseChunk();
 
   const TableOptions m_options;
@@ -82,8 +77,8 @@ class CSampleRecorder {
   CPictureTypeToOffsetConverter m_offsetConverter;
 
   std::optional<REFERENCE_TIME> m_firstStart;
-  std::optional<OpenSample> m_last;  // the sample whose duration is still open
-  uint64_t m_lastDuration = 0;       // of the sample before that
+  std::optional<TrackSample> m_last;  // the sample whose duration is still open
+  uint64_t m_lastDuration = 0;        // of the sample before that
   uint64_t m_duration = 0;
   uint64_t m_ticks = 0;
   uint64_t m_bytes = 0;

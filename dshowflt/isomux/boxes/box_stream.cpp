@@ -20,6 +20,11 @@ HRESULT CBoxStream::WriteGuid(const GUID& guid) {
 }
 
 HRESULT CBoxStream::WriteModifiedUtf8String(const char* text) {
+  // ASCII is its own encoding. That spares writing the headers of a file any need for memory.
+  const std::string_view plain = text ? text : "";
+  if (text && std::ranges::all_of(plain, [](uint8_t byte) { return byte < 0x80; })) {
+    return Write(BytesOfText({text, plain.size() + 1}));
+  }
   const std::unique_ptr<char[]> converted = AnsiToModifiedUtf8(text);
   if (!converted) return E_OUTOFMEMORY;
   return Write(BytesOfText({converted.get(), std::string_view(converted.get()).size() + 1}));

@@ -1,5 +1,6 @@
 // The tables that describe the samples of a track. They grow throughout a recording: adding a row
-// and asking for the size take constant time. An adder that fails leaves its table as it was.
+// and asking for the size take constant time. An adder that fails leaves its table as it was, and
+// after MakeRoom has answered true, that many rows need no more memory.
 #pragma once
 
 #include "isomux/boxes/box.h"
@@ -28,6 +29,7 @@ class CTimeToSampleBox : public CFullBox {
   void SetConstantDelta() { m_constantDelta = true; }
   // One sample of this duration; for PCM, this many frames.
   HRESULT AddDelta(uint32_t value);
+  bool MakeRoom(int32_t rows) { return m_runs.MakeRoom(rows); }
 
   HRESULT WriteHeader(CBoxStream* sink) override;
   uint64_t GetSize(uint64_t extra = 0) const override;
@@ -53,6 +55,7 @@ class CCompositionTimeToSampleBox : public CFullBox {
   int32_t GetLastEntryIndex() const { return m_runs.GetCount() - 1; }
   // Added, modulo 2^32, to every offset as it is written.
   void SetBaseOffset(uint32_t base) { m_base = base; }
+  bool MakeRoom(int32_t rows) { return m_runs.MakeRoom(rows); }
 
   HRESULT WriteHeader(CBoxStream* sink) override;
   uint64_t GetSize(uint64_t extra = 0) const override;
@@ -69,6 +72,7 @@ class CSyncSampleBox : public CFullBox {
   CSyncSampleBox() : CFullBox(FourCC("stss")) {}
 
   HRESULT AddSyncSample(uint32_t sampleNumber);
+  bool MakeRoom(int32_t rows) { return m_sampleNumbers.MakeRoom(rows); }
 
   HRESULT WriteHeader(CBoxStream* sink) override;
   uint64_t GetSize(uint64_t extra = 0) const override;
@@ -88,6 +92,7 @@ class CSampleSizeBox : public CFullBox {
   // beyond 2^32 - 1 of them: kTooManySamples.
   HRESULT AddSampleSize(uint32_t bytes);
   uint32_t GetSampleCount() const { return m_frameCount + m_sizes.GetCount(); }
+  bool MakeRoom(int32_t rows) { return m_sizes.MakeRoom(rows); }
 
   HRESULT WriteHeader(CBoxStream* sink) override;
   uint64_t GetSize(uint64_t extra = 0) const override;
@@ -106,6 +111,7 @@ class CSampleToChunkBox : public CFullBox {
 
   // Chunks are numbered from 1. Only a change of `samplesPerChunk` starts a new entry.
   HRESULT AddChunk(uint32_t firstChunk, uint32_t samplesPerChunk, uint32_t descriptionIndex);
+  bool MakeRoom(int32_t rows) { return m_runs.MakeRoom(rows); }
 
   HRESULT WriteHeader(CBoxStream* sink) override;
   uint64_t GetSize(uint64_t extra = 0) const override;
@@ -129,6 +135,7 @@ class CChunkOffsetBox : public CFullBox {
   // Added to every offset as it is written, and so may change the size of the box.
   void SetBaseOffset(uint64_t base) { m_base = base; }
   bool NeedsLargeOffsets() const;
+  bool MakeRoom(int32_t rows) { return m_offsets.MakeRoom(rows); }
 
   HRESULT WriteHeader(CBoxStream* sink) override;
   uint64_t GetSize(uint64_t extra = 0) const override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -15,9 +16,16 @@ class CSegmentedArray {
 
   // False, with nothing changed, when memory runs out.
   [[nodiscard]] bool Add(const T& value) {
-    if (m_count == INT32_MAX || !(AddToLastSegment(value) || AddToNewSegment(value))) return false;
+    if (!MakeRoom(1)) return false;
+    m_segments.back().push_back(value);
     ++m_count;
     return true;
+  }
+
+  // Makes sure that a few more values can be added. False when memory runs out.
+  [[nodiscard]] bool MakeRoom(int32_t count) {
+    if (count > INT32_MAX - m_count) return false;
+    return MakeRoomInLastSegment(count) || AddSegment(count);
   }
 
   int32_t GetCount() const { return m_count; }
@@ -51,13 +59,22 @@ class CSegmentedArray {
  private:
   static constexpr size_t kSegmentLimit = 0x4000;
 
-  bool AddToLastSegment(const T& value) {
-    if (m_segments.empty() || m_segments.back().size() == kSegmentLimit) return false;
-    return SUCCEEDED(CatchOutOfMemory([&] { m_segments.back().push_back(value); }));
+  bool MakeRoomInLastSegment(size_t count) {
+    if (m_segments.empty()) return false;
+    Segment& last = m_segments.back();
+    const size_t needed = last.size() + count;
+    if (needed <= last.capacity()) return true;
+    if (needed > kSegmentLimit) return false;
+    const size_t doubled = std::clamp(2 * last.capacity(), needed, kSegmentLimit);
+    return SUCCEEDED(CatchOutOfMemory([&] { last.reserve(doubled); }));
   }
 
-  bool AddToNewSegment(const T& value) {
-    return SUCCEEDED(CatchOutOfMemory([&] { m_segments.emplace_back(1, value); }));
+  bool AddSegment(size_t capacity) {
+    return SUCCEEDED(CatchOutOfMemory([&] {
+      Segment segment;
+      segment.reserve(capacity);
+      m_segments.push_back(std::move(segment));
+    }));
   }
 
   // The segment of a value and its position there.

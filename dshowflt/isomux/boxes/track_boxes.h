@@ -21,7 +21,8 @@ class CEditListBox : public CFullBox {
   // The media time of an edit during which the track presents nothing.
   static constexpr int64_t kEmptyEdit = -1;
 
-  explicit CEditListBox(uint8_t version) : CFullBox(FourCC("elst"), version) {}
+  // Has room for a delay and the media, so that finishing a track needs no memory.
+  explicit CEditListBox(uint8_t version) : CFullBox(FourCC("elst"), version) { m_edits.reserve(2); }
 
   // The duration is in the timescale of the movie, the media time in that of the media.
   HRESULT AddEntry(uint64_t segmentDuration, int64_t mediaTime);
