@@ -12,20 +12,23 @@ namespace {
 std::atomic<DWORD> g_thread;
 size_t g_untilFault;
 int g_pauses;
+bool g_lasting;
 bool g_struck;
 
 bool IsFaultThread() { return g_thread.load(std::memory_order_relaxed) == GetCurrentThreadId(); }
 
 bool FailsNow() {
-  if (!IsFaultThread() || g_pauses > 0 || g_struck) return false;
+  if (!IsFaultThread() || g_pauses > 0) return false;
+  if (g_struck) return g_lasting;
   g_struck = g_untilFault-- == 0;
   return g_struck;
 }
 
 }  // namespace
 
-AllocationFault::AllocationFault(size_t index) {
+AllocationFault::AllocationFault(size_t index, bool lasting) {
   g_untilFault = index;
+  g_lasting = lasting;
   g_pauses = 0;
   g_struck = false;
   g_thread = GetCurrentThreadId();

@@ -4,10 +4,11 @@
 
 #include <cstddef>
 
-// While it lives, allocation number `index` (from 0) of the calling thread fails.
+// While it lives, allocation number `index` (from 0) of the calling thread fails; when it is
+// `lasting`, so do all after it.
 class AllocationFault {
  public:
-  explicit AllocationFault(size_t index);
+  explicit AllocationFault(size_t index, bool lasting = false);
   ~AllocationFault();
 
   // Whether that allocation has been reached.

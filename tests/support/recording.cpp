@@ -19,6 +19,27 @@ SinkOptions SinkFor(FileLayout layout, SinkOptions options) {
   return options;
 }
 
+void RequireTablesToCount(ByteView file, int track, uint64_t count) {
+  const std::string present = ChildTypes(file, TablePath(track));
+  const auto require = [&](const std::string& box, auto agrees) {
+    if (present.find(box) == present.npos || agrees(BoxWords(file, TablePath(track, box)))) return;
+    throw std::runtime_error(TablePath(track, box) + " disagrees with the chunks");
+  };
+  const auto runsAddUp = [count](const std::vector<uint32_t>& words) {
+    uint64_t sum = 0;
+    for (size_t row = 2; row < words.size(); row += 2) sum += words[row];
+    return sum == count;
+  };
+  require("stts", runsAddUp);
+  require("ctts", runsAddUp);
+  require("stsz", [count](const std::vector<uint32_t>& words) { return words.at(2) == count; });
+  require("stss", [count](const std::vector<uint32_t>& words) {
+    const auto numbers = std::span(words).subspan(2);
+    return std::ranges::adjacent_find(numbers, std::greater_equal()) == numbers.end() &&
+           (numbers.empty() || numbers.back() <= count);
+  });
+}
+
 }  // namespace
 
 std::ostream& operator<<(std::ostream& out, FileLayout layout) {
@@ -40,18 +61,21 @@ std::vector<Bytes> RecordedFile::Samples(int track) const {
   const uint32_t pcmFrameSize = sizes.at(1) == 1 ? entry.ReadU16() * entry.ReadU16() / 8 : 0;
 
   std::vector<Bytes> samples;
+  uint64_t total = 0;
   size_t run = 2;
   for (uint32_t chunk = 1; chunk <= offsets.at(1); ++chunk) {
     if (run + 3 < runs.size() && runs[run + 3] == chunk) run += 3;
     ByteCursor data(bytes);
     data.Skip(offsets.at(1 + chunk));
     const uint32_t count = runs.at(run + 1);
+    total += count;
     for (uint32_t i = 0; i < (pcmFrameSize ? 1 : count); ++i) {
       const size_t size = pcmFrameSize ? count * pcmFrameSize : sizes.at(3 + samples.size());
       samples.push_back(ToBytes(data.ReadBytes(size)));
     }
     if (!data.Ok()) throw std::runtime_error("a chunk lies outside the file");
   }
+  RequireTablesToCount(bytes, track, total);
   return samples;
 }
 

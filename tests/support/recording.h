@@ -20,7 +20,8 @@ struct RecordedFile {
   Bytes bytes;
   std::string path;  // of a scratch file with the same bytes
 
-  // The samples of a track, counted from 0, as its tables place them.
+  // The samples of a track, counted from 0, as its tables place them. Throws unless the tables
+  // agree on how many there are.
   std::vector<Bytes> Samples(int track) const;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "support/allocation_faults.h"
+#include "support/sink_storage.h"
 
 std::ostream& operator<<(std::ostream& out, const SinkCall& call) {
   constexpr const char* kNames[] = {"sample",   "seek",   "read",         "write",
@@ -32,35 +33,34 @@ class TestSink::File {
     CAutoLock m_lock;
   };
 
-  void Start(const Bytes& initial) {
-    contents = initial;
+  explicit File(const std::string& path) : storage(MakeSinkStorage(path)) {}
+
+  HRESULT Start(const Bytes& initial) {
     position = 0;
     calls.clear();
-    m_operations = 0;
+    m_operations = m_transfers = 0;
+    RETURN_IF_FAILED(storage->Resize(0));
+    return storage->Write(0, initial);
   }
 
   // Records an operation and applies the fault that is due, which may halve `size`.
   HRESULT Begin(SinkCall::Kind kind, uint64_t at, ULONG* size = nullptr) {
     calls.push_back({kind, at, size ? *size : 0});
-    const size_t index = m_operations++;
-    if (index < fault.first || index > fault.last) return S_OK;
-    if (fault.failure != S_OK) {
-      fault.struck = true;
-    } else if ((kind == SinkCall::Kind::Read || kind == SinkCall::Kind::Write) && *size > 0) {
-      fault.struck = true;
-      *size /= 2;
-    }
+    const bool shortens = fault.failure == S_OK;
+    const bool isTransfer = kind == SinkCall::Kind::Read || kind == SinkCall::Kind::Write;
+    const size_t index = shortens ? m_transfers : m_operations;
+    ++m_operations;
+    m_transfers += isTransfer;
+    if (index < fault.first || index > fault.last || (shortens && !isTransfer)) return S_OK;
+    fault.struck = true;
+    if (shortens) *size /= 2;
     return fault.failure;
   }
 
   HRESULT Write(SinkCall::Kind kind, uint64_t at, const void* bytes, ULONG size, ULONG* written) {
     if (written) *written = 0;
     if (const HRESULT hr = Begin(kind, at, &size); hr != S_OK) return hr;
-    if (at > kLargestFile) return STG_E_MEDIUMFULL;
-    if (size > 0) {
-      contents.resize(std::max<size_t>(contents.size(), at + size));
-      std::copy_n(static_cast<const BYTE*>(bytes), size, &contents[at]);
-    }
+    RETURN_IF_FAILED(storage->Write(at, {static_cast<const BYTE*>(bytes), size}));
     position = at + size;
     if (written) *written = size;
     return S_OK;
@@ -69,16 +69,16 @@ class TestSink::File {
   HRESULT Read(void* bytes, ULONG size, ULONG* read) {
     if (read) *read = 0;
     RETURN_IF_FAILED(Begin(SinkCall::Kind::Read, position, &size));
-    const size_t start = std::min<uint64_t>(position, contents.size());
-    size = std::min<size_t>(size, contents.size() - start);
-    std::copy_n(contents.begin() + start, size, static_cast<BYTE*>(bytes));
+    const uint64_t start = std::min(position, storage->Size());
+    size = std::min<uint64_t>(size, storage->Size() - start);
+    RETURN_IF_FAILED(storage->Read(start, {static_cast<BYTE*>(bytes), size}));
     position += size;
     if (read) *read = size;
     return S_OK;
   }
 
   HRESULT Seek(LONGLONG move, DWORD origin, ULARGE_INTEGER* reached) {
-    const uint64_t bases[] = {0, position, contents.size()};
+    const uint64_t bases[] = {0, position, storage->Size()};
     if (origin >= std::size(bases)) return STG_E_INVALIDFUNCTION;
     const uint64_t target = bases[origin] + move;
     RETURN_IF_FAILED(Begin(SinkCall::Kind::Seek, target));
@@ -88,23 +88,15 @@ class TestSink::File {
     return S_OK;
   }
 
-  HRESULT Resize(uint64_t size) {
-    if (size > kLargestFile) return STG_E_MEDIUMFULL;
-    contents.resize(size);
-    return S_OK;
-  }
-
-  Bytes contents;
+  const std::unique_ptr<SinkStorage> storage;
   uint64_t position = 0;
   std::vector<SinkCall> calls;
   Fault fault;
 
  private:
-  // A wild position is to fail the test, not the machine.
-  static constexpr uint64_t kLargestFile = 1 << 30;
-
   CCritSec m_lock;
   size_t m_operations = 0;
+  size_t m_transfers = 0;
 };
 
 class TestSink::Pin final : public CBaseInputPin, public IStream {
@@ -122,9 +114,8 @@ class TestSink::Pin final : public CBaseInputPin, public IStream {
   HRESULT CheckMediaType(const AM_MEDIA_TYPE&) override { return S_OK; }
 
   HRESULT Active() override {
-    OpenFile()->Start(m_options.initialContents);
     m_sink.m_completionDue = false;
-    return S_OK;
+    return OpenFile()->Start(m_options.initialContents);
   }
 
   HRESULT Inactive() override {
@@ -169,7 +160,7 @@ class TestSink::Pin final : public CBaseInputPin, public IStream {
   STDMETHODIMP SetSize(ULARGE_INTEGER size) override {
     const File::Access file = OpenFile();
     RETURN_IF_FAILED(file->Begin(SinkCall::Kind::SetSize, size.QuadPart));
-    return m_options.hasSetSizeAndCommit ? file->Resize(size.QuadPart) : E_NOTIMPL;
+    return m_options.hasSetSizeAndCommit ? file->storage->Resize(size.QuadPart) : E_NOTIMPL;
   }
 
   STDMETHODIMP Commit(DWORD) override {
@@ -197,14 +188,20 @@ class TestSink::Pin final : public CBaseInputPin, public IStream {
 TestSink::TestSink(SinkOptions options)
     : CBaseFilter(nullptr, GUID_NULL),
       m_options(std::move(options)),
-      m_file((AllocationFaultPause(), std::make_unique<File>())),
+      m_file((AllocationFaultPause(), std::make_unique<File>(m_options.path))),
       m_pin((AllocationFaultPause(), std::make_unique<Pin>(*this))) {}
 
 TestSink::~TestSink() = default;
 
 CBaseInputPin* TestSink::Input() { return m_pin.get(); }
 
-Bytes TestSink::Contents() const { return File::Access(*m_file)->contents; }
+Bytes TestSink::Contents() const {
+  const File::Access file(*m_file);
+  Bytes bytes(file->storage->Size());
+  if (FAILED(file->storage->Read(0, bytes)))
+    throw std::runtime_error("cannot read the sink's file");
+  return bytes;
+}
 
 std::vector<SinkCall> TestSink::Calls() const { return File::Access(*m_file)->calls; }
 

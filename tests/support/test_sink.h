@@ -1,5 +1,6 @@
-// A file writer whose file is in memory. Its one pin accepts any type. Samples of a byte stream go
-// where their start time says; all others follow one another.
+// A file writer whose file is in memory, or on the disk when it is too large for that. Its one pin
+// accepts any type. Samples of a byte stream go where their start time says; all others follow one
+// another.
 #pragma once
 
 #include <functional>
@@ -19,6 +20,8 @@ struct SinkOptions {
   bool hasSetSizeAndCommit = true;
   // What the file holds each time the sink leaves Stopped.
   Bytes initialContents = {};
+  // Where the file is to be; in memory when empty.
+  std::string path = {};
   // Called as each sample arrives, with no lock held: the place to block the streaming thread.
   std::function<void()> onSample = {};
 };
@@ -51,7 +54,7 @@ class TestSink : public CBaseFilter, public IAMFilterMiscFlags {
   // Faults. An index counts from 0 over all of Calls but the end of stream.
   void FailOperation(size_t index, HRESULT failure = STG_E_MEDIUMFULL);
   void FailOperationsFrom(size_t index, HRESULT failure = STG_E_MEDIUMFULL);
-  // If that one is a read or a write of the stream, it moves half its bytes and answers S_OK.
+  // Counts only the stream's reads and writes. That one moves half its bytes and answers S_OK.
   void ShortenOperation(size_t index);
   bool FaultStruck() const;
 

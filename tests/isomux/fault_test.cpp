@@ -1,0 +1,213 @@
+// One recording, over and over, with each allocation and each I/O operation going wrong in turn.
+
+#include <gtest/gtest.h>
+
+#include "isomux/file_faults.h"
+#include "isomux/recording_application.h"
+#include "support/box_finder.h"
+#include "support/scratch.h"
+
+// Thousands of recordings spend most of their time in page faults unless freed memory is used
+// again. This much still covers a whole one.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=8"; }
+
+namespace {
+
+// Some samples stay in memory, some move to the spill file and some go straight there.
+constexpr int64_t kLowMemoryLimit = 6'000;
+// More than one piece of a shift.
+constexpr size_t kLargePadding = 600'000;
+// After so many of the failures, the same filter has to make a good recording.
+constexpr size_t kRepeatEvery = 5;
+
+class MemoryFault : public AllocationFault {
+ public:
+  MemoryFault(size_t index, FaultKind kind, TestSink&)
+      : AllocationFault(index, kind == FaultKind::Lasting) {}
+};
+
+class DiskFault : public FileFault {
+ public:
+  DiskFault(size_t index, FaultKind kind, TestSink&) : FileFault(index, kind) {}
+};
+
+class WriterFault {
+ public:
+  WriterFault(size_t index, FaultKind kind, TestSink& sink) : m_sink(sink) {
+    if (kind == FaultKind::Once) sink.FailOperation(index);
+    if (kind == FaultKind::Lasting) sink.FailOperationsFrom(index);
+    if (kind == FaultKind::Short) sink.ShortenOperation(index);
+  }
+  ~WriterFault() { m_sink.FailOperation(SIZE_MAX); }
+
+  bool Struck() const { return m_sink.FaultStruck(); }
+
+ private:
+  TestSink& m_sink;
+};
+
+std::string TrackPath(int track) { return "moov/trak[" + std::to_string(track) + "]"; }
+
+Bytes WithoutCreationTimes(Bytes file) {
+  const auto erase = [&file](ByteView part) {
+    std::fill_n(&file[part.data() - file.data()], part.size(), 0);
+  };
+  const auto eraseTimes = [&](const std::string& box) {
+    erase(FindPayload(file, box).subspan(4, 8));
+  };
+  eraseTimes("moov/mvhd");
+  for (int track = 0; track < RecordingApplication::kTracks; ++track) {
+    eraseTimes(TrackPath(track) + "/tkhd");
+    eraseTimes(TrackPath(track) + "/mdia/mdhd");
+  }
+  erase(FindPayload(file, "moov/uuid").last(52).first(40));  // the date, as text
+  return file;
+}
+
+bool IsSubsequence(const std::vector<Bytes>& part, const std::vector<Bytes>& whole) {
+  auto next = part.begin();
+  for (const Bytes& sample : whole) next += next != part.end() && *next == sample;
+  return next == part.end();
+}
+
+DWORD OpenHandles() {
+  DWORD count = 0;
+  EXPECT_TRUE(GetProcessHandleCount(GetCurrentProcess(), &count));
+  return count;
+}
+
+class Faults : public testing::TestWithParam<std::tuple<FileLayout, Ending>> {
+ protected:
+  void Prepare(int64_t memoryLimit, size_t padding) {
+    m_scenario = {std::get<FileLayout>(GetParam()), std::get<Ending>(GetParam()), memoryLimit,
+                  padding};
+    RecordingApplication application(m_scenario);
+    ASSERT_EQ(application.Build(), S_OK);
+    const Outcome outcome = application.Record();
+    m_faultless.bytes = WithoutCreationTimes(application.Sink().Contents());
+    ExpectSuccess(outcome, application.Sink());
+    for (int track = 0; track < RecordingApplication::kTracks; ++track) {
+      m_samples.push_back(m_faultless.Samples(track));
+      ASSERT_GE(m_samples.back().size(), 3u);
+    }
+  }
+
+  // The least number of fault points catches a sweep whose faults no longer reach the filter.
+  template <class Fault>
+  void SweepFailures(size_t least) {
+    EXPECT_GE(Sweep<Fault>(FaultKind::Once), least);
+    // Stop goes through all that the end of the streams does, and has more to clean up.
+    if (m_scenario.ending == Ending::EndOfStream) return;
+    EXPECT_GE(Sweep<Fault>(FaultKind::Lasting), least);
+  }
+
+  // Answers the number of fault points.
+  template <class Fault>
+  size_t Sweep(FaultKind kind) {
+    constexpr const char* kNames[] = {"failing once", "failing for good", "cut short"};
+    const char* name = kNames[static_cast<int>(kind)];
+    const DWORD handles = OpenHandles();
+    size_t index = 0;
+    for (; !HasFailure(); ++index) {
+      SCOPED_TRACE("operation " + std::to_string(index) + " " + name);
+      bool struck = false;
+      EXPECT_NO_THROW(struck = RecordWith<Fault>(index, kind));
+      if (!struck) break;
+    }
+    EXPECT_EQ(OpenHandles(), handles);
+    const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+    std::printf("%s: %zu fault points, %s\n", test.name(), index, name);
+    return index;
+  }
+
+ private:
+  // Answers whether the fault struck.
+  template <class Fault>
+  bool RecordWith(size_t index, FaultKind kind) {
+    RecordingApplication application(m_scenario);
+    std::optional<Fault> fault(std::in_place, index, kind, application.Sink());
+    const HRESULT built = application.Build();
+    const Outcome outcome = SUCCEEDED(built) ? application.Record() : Outcome{built};
+    {
+      const AllocationFaultPause pause;
+      EXPECT_EQ(TemporaryFiles(), std::vector<std::string>());
+      if (SUCCEEDED(outcome.started) && !outcome.Aborted()) {
+        ExpectSuccess(outcome, application.Sink());
+      } else {
+        EXPECT_TRUE(fault->Struck());
+        if (SUCCEEDED(outcome.started)) ExpectSalvage(*fault, kind, outcome, application.Sink());
+        if (SUCCEEDED(built) && kind == FaultKind::Once && index % kRepeatEvery == 0) {
+          SCOPED_TRACE("the next recording");
+          fault.reset();
+          ExpectSuccess(application.Record(), application.Sink());
+        }
+      }
+    }
+    const ULONG references = application.Release();
+    const bool struck = !fault || fault->Struck();
+    fault.reset();
+    EXPECT_EQ(references, 0u);
+    return struck;
+  }
+
+  void ExpectSuccess(const Outcome& outcome, const TestSink& sink) const {
+    ASSERT_EQ(outcome.started, S_OK);
+    ASSERT_EQ(outcome.refusal, S_OK) << "and the application was not told";
+    EXPECT_EQ(outcome.whileStreaming, GraphEventList());
+    EXPECT_EQ(outcome.whileEnding,
+              m_scenario.ending == Ending::Stop ? GraphEventList() : GraphEventList{{EC_COMPLETE}});
+    EXPECT_TRUE(WithoutCreationTimes(sink.Contents()) == m_faultless.bytes) << "the file differs";
+  }
+
+  // Whenever memory runs out, what has been written can still be played.
+  void ExpectSalvage(const MemoryFault&, FaultKind, const Outcome&, const TestSink& sink) const {
+    const RecordedFile file{sink.Contents(), ""};
+    for (int track = 0; track < RecordingApplication::kTracks; ++track) {
+      EXPECT_TRUE(IsSubsequence(file.Samples(track), m_samples[track])) << "track " << track;
+    }
+  }
+
+  // A passing failure while streaming costs the bytes in hand, and moves no others.
+  template <class Fault>
+  void ExpectSalvage(const Fault&, FaultKind kind, const Outcome& outcome,
+                     const TestSink& sink) const {
+    if (kind == FaultKind::Lasting || outcome.whileStreaming.empty()) return;
+    const RecordedFile file{sink.Contents(), ""};
+    for (int track = 0; track < RecordingApplication::kTracks - 1; ++track) file.Samples(track);
+    // The chapters are written last.
+    EXPECT_TRUE(IsSubsequence(file.Samples(RecordingApplication::kTracks - 1), m_samples.back()));
+  }
+
+  Scenario m_scenario{};
+  RecordedFile m_faultless;
+  std::vector<std::vector<Bytes>> m_samples;  // of each of its tracks
+};
+
+INSTANTIATE_TEST_SUITE_P(, Faults,
+                         testing::Combine(testing::ValuesIn(kLayouts),
+                                          testing::Values(Ending::EndOfStream, Ending::Stop)),
+                         [](const auto& info) {
+                           const bool stops = std::get<Ending>(info.param) == Ending::Stop;
+                           return testing::PrintToString(std::get<FileLayout>(info.param)) +
+                                  (stops ? "Stopped" : "Ended");
+                         });
+
+TEST_P(Faults, OfMemoryGiveTheRightFileOrAFailure) {
+  Prepare(kLowMemoryLimit, 0);
+  SweepFailures<MemoryFault>(200);
+}
+
+TEST_P(Faults, OfTheWriterGiveTheRightFileOrAFailure) {
+  Prepare(kSampleMemoryLimit, kLargePadding);
+  SweepFailures<WriterFault>(2);
+  if (std::get<FileLayout>(GetParam()) == FileLayout::TemporaryFile) return;  // has no stream
+  EXPECT_GE(Sweep<WriterFault>(FaultKind::Short), 1u);
+}
+
+TEST_P(Faults, OfTheTemporaryFilesGiveTheRightFileOrAFailure) {
+  Prepare(kLowMemoryLimit, 0);
+  SweepFailures<DiskFault>(50);
+  EXPECT_GE(Sweep<DiskFault>(FaultKind::Short), 20u);
+}
+
+}  // namespace
