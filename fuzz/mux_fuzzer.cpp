@@ -219,12 +219,14 @@ void Script::AddMarker() {
 }
 
 // Texts and JPEG pictures are rewritten, and PCM is cut into frames; all else stays as it is.
-void CheckSamples(const Source& source, const TrackSamples& recorded) {
+void CheckSamples(const Source& source, const TrackSamples& recorded, bool besideVideo) {
   const CMediaType& type = source.type;
   if (type.majortype == MEDIATYPE_Subtitle || AudioCodeOf(type.subtype) == kPcmCode) return;
   std::span<const Bytes> sent = source.accepted;
   // Sound from before the first picture is dropped.
-  if (type.majortype == MEDIATYPE_Audio) sent = sent.last(std::min(sent.size(), recorded.size()));
+  if (type.majortype == MEDIATYPE_Audio && besideVideo) {
+    sent = sent.last(std::min(sent.size(), recorded.size()));
+  }
   REQUIRE(recorded.size() == sent.size());
   if (VideoCodeOf(type.subtype) == FourCC("jpeg")) return;
   REQUIRE(std::ranges::equal(recorded, sent, std::ranges::equal));
@@ -238,7 +240,9 @@ void Script::StopAndCheck() {
   const Bytes file = m_sink->Contents();
   const std::vector<TrackSamples> tracks = CheckFile(file);
   REQUIRE(tracks.size() >= m_sources.size());
-  for (size_t i = 0; i < m_sources.size(); ++i) CheckSamples(m_sources[i], tracks[i]);
+  const bool hasVideo = std::ranges::any_of(
+      m_sources, [](const Source& source) { return source.type.majortype == MEDIATYPE_Video; });
+  for (size_t i = 0; i < m_sources.size(); ++i) CheckSamples(m_sources[i], tracks[i], hasVideo);
 }
 
 }  // namespace
