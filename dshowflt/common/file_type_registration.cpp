@@ -65,7 +65,8 @@ HRESULT AddToOpenDialog(const FileExtension& file) {
     DWORD type = 0;
     const HRESULT hr = ReadRegistryValue(types.Get(), name.c_str(), &type, &typeList);
     if (hr == E_OUTOFMEMORY) return hr;
-    if (!std::ranges::search(typeList.View(), BytesOfText(file.extension)).empty()) return S_OK;
+    const std::string_view listed(typeList.Text(), typeList.Used());
+    if (listed.find(file.extension) != std::string_view::npos) return S_OK;
   }
 
   CBuffer name;

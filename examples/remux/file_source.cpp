@@ -5,7 +5,7 @@
 #include "remux/failure.h"
 #include "remux/utf8.h"
 
-IPin* FileSource::AddTrack(ComPtr<InputFile> file, trakBox* track, PinFormat format) {
+IPin* FileSource::AddTrack(const ComPtr<InputFile>& file, trakBox* track, PinFormat format) {
   const WideString name = FromUtf8("Track " + std::to_string(m_pins.size() + 1));
   m_pins.push_back(std::make_unique<TrackPin>(*this, name, file, track, std::move(format)));
   m_playing.push_back(m_pins.back().get());

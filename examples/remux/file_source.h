@@ -13,7 +13,7 @@ class FileSource final : public CBaseFilter {
   explicit FileSource(const std::atomic<bool>* endEarly)
       : CBaseFilter(nullptr, GUID_NULL), m_endEarly(endEarly) {}
 
-  IPin* AddTrack(ComPtr<InputFile> file, trakBox* track, PinFormat format);
+  IPin* AddTrack(const ComPtr<InputFile>& file, trakBox* track, PinFormat format);
 
   int GetPinCount() override { return static_cast<int>(m_pins.size()); }
   CBasePin* GetPin(int index) override;

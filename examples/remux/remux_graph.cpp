@@ -54,7 +54,7 @@ void RemuxGraph::ApplySettings(const Options& options) {
 ComPtr<IPin> RemuxGraph::FindFreeMuxPin(PIN_DIRECTION direction) {
   ComPtr<IEnumPins> pins;
   Check(m_mux->EnumPins(pins.Put()), kBuilding);
-  while (const ComPtr<IPin> pin = NextPin(pins.Get())) {
+  while (ComPtr<IPin> pin = NextPin(pins.Get())) {
     if (HasDirection(pin.Get(), direction) && !PeerOf(pin.Get())) return pin;
   }
   return nullptr;

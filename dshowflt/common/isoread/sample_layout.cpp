@@ -35,7 +35,8 @@ HRESULT SampleLayout::FindChunk(int64_t sample, ChunkPlace* place) {
   if (m_chunkRuns.empty()) return E_UNEXPECTED;
   if (sample < 0 || sample > INT64_MAX - UINT32_MAX) return E_INVALIDARG;
   const auto wanted = static_cast<uint64_t>(sample);
-  auto& [run, firstSample] = m_lastRun;
+  auto& run = m_lastRun.run;
+  auto& firstSample = m_lastRun.firstSample;
   while (wanted < firstSample) firstSample -= SamplesInRun(--run);
   for (;; firstSample += SamplesInRun(run++)) {
     const ChunkRun& current = m_chunkRuns[run];

@@ -64,10 +64,11 @@ class SourceCursor {
   // Rows that are made of big-endian `Word`s, in the machine's byte order.
   template <class Row, class Word = Row>
   HRESULT ReadNumbers(uint64_t count, std::vector<Row>* rows) {
+    constexpr size_t kWordSize = sizeof(Word);
     RETURN_UNLESS_OK(ReadArray(count, rows));
     for (Row& row : *rows) {
-      auto words = std::bit_cast<std::array<Word, sizeof(Row) / sizeof(Word)>>(row);
-      for (Word& word : words) word = std::bit_cast<Word>(BigEndian<sizeof(Word)>(word));
+      auto words = std::bit_cast<std::array<Word, sizeof row / kWordSize>>(row);
+      for (Word& word : words) word = std::bit_cast<Word>(BigEndian<kWordSize>(word));
       row = std::bit_cast<Row>(words);
     }
     return S_OK;

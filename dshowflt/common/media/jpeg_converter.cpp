@@ -116,9 +116,8 @@ HRESULT FrameRewriter::Run() {
       break;
     } else if (segment->marker != kSos) {
       CopySegment(*segment);
-    } else if (m_field.hasDht && !HasAvi1Fields()) {
-      break;  // a whole image already, which needs no copy
     } else {
+      if (m_field.hasDht && !HasAvi1Fields()) break;  // a whole image already, which needs no copy
       FinishField(*segment);
     }
   }

@@ -74,6 +74,7 @@ HRESULT CPropertiesPage::OnApplyChanges() {
 }
 
 INT_PTR CPropertiesPage::OnReceiveMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call): an inactive page does not even answer for help
   if (!IsActive()) return CBasePropertyPage::OnReceiveMessage(window, message, wParam, lParam);
   switch (message) {
     case WM_COMMAND:
