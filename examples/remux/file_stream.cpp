@@ -4,6 +4,25 @@
 
 #include "common/file_io.h"
 
+uint64_t FileStream::Size() const {
+  m_backlog.Wait();
+  return m_size;
+}
+
+HRESULT FileStream::Result() const {
+  m_backlog.Wait();
+  return m_result;
+}
+
+HRESULT FileStream::WriteSample(IMediaSample* sample) {
+  BYTE* bytes = nullptr;
+  REFERENCE_TIME start = 0;
+  REFERENCE_TIME stop = 0;
+  RETURN_IF_FAILED(Record(sample->GetPointer(&bytes)));
+  RETURN_IF_FAILED(Record(sample->GetTime(&start, &stop)));
+  return WriteAt(start, {bytes, static_cast<size_t>(sample->GetActualDataLength())});
+}
+
 HRESULT FileStream::WriteAt(uint64_t position, ByteView bytes) {
   RETURN_IF_FAILED(MoveTo(position));
   RETURN_IF_FAILED(Record(WriteFileExactly(m_file, bytes)));
@@ -14,7 +33,7 @@ HRESULT FileStream::WriteAt(uint64_t position, ByteView bytes) {
 
 STDMETHODIMP FileStream::Read(void* bytes, ULONG count, ULONG* read) {
   if (read) *read = 0;
-  RETURN_IF_FAILED(m_result);
+  RETURN_IF_FAILED(Result());
   count = static_cast<ULONG>(std::min<uint64_t>(count, m_size - std::min(m_position, m_size)));
   RETURN_IF_FAILED(Record(ReadFileExactly(m_file, {static_cast<uint8_t*>(bytes), count})));
   m_position += count;
@@ -23,12 +42,14 @@ STDMETHODIMP FileStream::Read(void* bytes, ULONG count, ULONG* read) {
 }
 
 STDMETHODIMP FileStream::Write(const void* bytes, ULONG count, ULONG* written) {
+  m_backlog.Wait();
   const HRESULT hr = WriteAt(m_position, {static_cast<const uint8_t*>(bytes), count});
   if (written) *written = SUCCEEDED(hr) ? count : 0;
   return hr;
 }
 
 STDMETHODIMP FileStream::Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* position) {
+  m_backlog.Wait();
   const uint64_t origins[] = {0, m_position, m_size};
   if (origin >= std::size(origins)) return STG_E_INVALIDFUNCTION;
   RETURN_IF_FAILED(MoveTo(origins[origin] + move.QuadPart));
@@ -37,7 +58,7 @@ STDMETHODIMP FileStream::Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* 
 }
 
 STDMETHODIMP FileStream::SetSize(ULARGE_INTEGER size) {
-  if (size.QuadPart == m_size) return m_result;
+  if (size.QuadPart == Size()) return m_result;
   const uint64_t position = m_position;
   RETURN_IF_FAILED(MoveTo(size.QuadPart));
   RETURN_IF_FAILED(Record(SetEndOfFile(m_file) ? S_OK : FailureFromLastError()));

@@ -2,6 +2,7 @@
 
 #include "baseclasses/unknown.h"
 #include "common/bytes.h"
+#include "remux/sample_backlog.h"
 
 // The IStream of an open file, as a part of the object `outer`. It remembers its first failure. Its
 // callers take turns: the multiplexer writes under one lock.
@@ -10,18 +11,18 @@ class FileStream final : public CUnknown, public IStream {
   // The file is not owned. One that cannot seek must be written front to back.
   FileStream(IUnknown* outer, HANDLE file) : CUnknown(outer), m_file(file) {}
 
-  HRESULT WriteAt(uint64_t position, ByteView bytes);
-  uint64_t Position() const { return m_position; }
-  uint64_t Size() const { return m_size; }
-  HRESULT Result() const { return m_result; }
+  // Writes a sample at the position that its start time gives, in the background. Everything else
+  // waits for that, and a failure shows in a later call.
+  HRESULT WriteLater(IMediaSample* sample) { return m_backlog.Add(sample); }
+  uint64_t Size() const;
+  HRESULT Result() const;
 
   DECLARE_IUNKNOWN
   STDMETHODIMP Read(void* bytes, ULONG count, ULONG* read) override;
   STDMETHODIMP Write(const void* bytes, ULONG count, ULONG* written) override;
   STDMETHODIMP Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* position) override;
   STDMETHODIMP SetSize(ULARGE_INTEGER size) override;
-  // Nothing is held back.
-  STDMETHODIMP Commit(DWORD /*flags*/) override { return m_result; }
+  STDMETHODIMP Commit(DWORD /*flags*/) override { return Result(); }
 
   // The multiplexer needs none of these.
   STDMETHODIMP CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) override {
@@ -34,6 +35,8 @@ class FileStream final : public CUnknown, public IStream {
   STDMETHODIMP Clone(IStream**) override { return E_NOTIMPL; }
 
  private:
+  HRESULT WriteSample(IMediaSample* sample);
+  HRESULT WriteAt(uint64_t position, ByteView bytes);
   HRESULT Record(HRESULT hr);
   HRESULT MoveTo(uint64_t position);
 
@@ -41,4 +44,5 @@ class FileStream final : public CUnknown, public IStream {
   uint64_t m_position = 0;
   uint64_t m_size = 0;
   HRESULT m_result = S_OK;
+  SampleBacklog m_backlog{[this](IMediaSample* sample) { return WriteSample(sample); }};
 };

@@ -4,6 +4,8 @@ namespace {
 
 // Few system calls, from a buffer that still fits the processor's cache.
 constexpr LONG kBufferSize = 512 * 1024;
+// The multiplexer writes a group of pictures at a time, which should not have to wait for the disk.
+constexpr LONG kBufferCount = 12;
 
 }  // namespace
 
@@ -31,16 +33,13 @@ HRESULT FileWriter::Pin::CheckMediaType(const AM_MEDIA_TYPE& type) {
 
 STDMETHODIMP FileWriter::Pin::GetAllocatorRequirements(ALLOCATOR_PROPERTIES* properties) {
   if (!properties) return E_POINTER;
-  *properties = {.cBuffers = 1, .cbBuffer = kBufferSize, .cbAlign = 1, .cbPrefix = 0};
+  *properties = {.cBuffers = kBufferCount, .cbBuffer = kBufferSize, .cbAlign = 1, .cbPrefix = 0};
   return S_OK;
 }
 
 STDMETHODIMP FileWriter::Pin::Receive(IMediaSample* sample) {
   if (const HRESULT hr = CBaseInputPin::Receive(sample); hr != S_OK) return hr;
-  BYTE* bytes = nullptr;
-  RETURN_IF_FAILED(sample->GetPointer(&bytes));
-  return m_stream.WriteAt(SampleProps().start.value_or(m_stream.Position()),
-                          {bytes, static_cast<size_t>(SampleProps().length)});
+  return m_stream.WriteLater(sample);
 }
 
 STDMETHODIMP FileWriter::Pin::EndOfStream() {
