@@ -1,6 +1,7 @@
 #include "isomux/output_route.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "basemux/mux_output_pin.h"
 #include "basemux/sample_block.h"
@@ -39,7 +40,7 @@ HRESULT COutputRoute::Append(size_t size, Source copy) {
 
 HRESULT COutputRoute::Write(ByteView bytes) {
   return Append(bytes.size(), [bytes](size_t offset, MutableByteView room) {
-    std::ranges::copy(bytes.subspan(offset, room.size()), room.begin());
+    std::memcpy(room.data(), bytes.data() + offset, room.size());
     return S_OK;
   });
 }
