@@ -114,8 +114,7 @@ HRESULT CDiskAllocator::ShrinkTempFile() {
 
 HRESULT CDiskAllocator::Read(uint64_t offset, MutableByteView bytes) {
   CAutoLock lock(&m_lock);
-  RETURN_IF_FAILED(SeekFile(m_file.Get(), offset));
-  return ReadFileExactly(m_file.Get(), bytes);
+  return ReadFileAt(m_file.Get(), offset, bytes);
 }
 
 HRESULT CDiskAllocator::Write(uint64_t offset, ByteView bytes) {

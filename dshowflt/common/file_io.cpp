@@ -19,6 +19,11 @@ HRESULT ReadFileExactly(HANDLE file, MutableByteView bytes) {
   return S_OK;
 }
 
+HRESULT ReadFileAt(HANDLE file, uint64_t position, MutableByteView bytes) {
+  RETURN_IF_FAILED(SeekFile(file, position));
+  return ReadFileExactly(file, bytes);
+}
+
 HRESULT WriteFileExactly(HANDLE file, ByteView bytes) {
   while (!bytes.empty()) {
     DWORD written = 0;

@@ -6,6 +6,7 @@
 
 HRESULT SeekFile(HANDLE file, uint64_t position);
 HRESULT ReadFileExactly(HANDLE file, MutableByteView bytes);
+HRESULT ReadFileAt(HANDLE file, uint64_t position, MutableByteView bytes);
 HRESULT WriteFileExactly(HANDLE file, ByteView bytes);
 
 HRESULT SeekStream(IStream* stream, uint64_t position);

@@ -1,8 +1,6 @@
-#include "remux/sample_backlog.h"
+#include "remux/backlog.h"
 
-#include "common/result.h"
-
-SampleBacklog::~SampleBacklog() {
+Backlog::~Backlog() {
   {
     const std::lock_guard lock(m_mutex);
     m_closing = true;
@@ -11,32 +9,23 @@ SampleBacklog::~SampleBacklog() {
   m_thread.join();
 }
 
-HRESULT SampleBacklog::Add(IMediaSample* sample) {
-  {
-    const std::lock_guard lock(m_mutex);
-    RETURN_IF_FAILED(m_result);
-    RETURN_IF_FAILED(CatchOutOfMemory([&] { m_samples.emplace_back(sample); }));
-  }
-  m_changed.notify_all();
-  return S_OK;
-}
-
-void SampleBacklog::Wait() const {
+HRESULT Backlog::Wait() const {
   std::unique_lock lock(m_mutex);
-  m_changed.wait(lock, [this] { return m_samples.empty(); });
+  m_changed.wait(lock, [this] { return m_jobs.empty(); });
+  return m_result;
 }
 
-void SampleBacklog::Run() {
+void Backlog::Run() {
   std::unique_lock lock(m_mutex);
   while (true) {
-    m_changed.wait(lock, [this] { return m_closing || !m_samples.empty(); });
-    if (m_samples.empty()) return;
-    IMediaSample* sample = m_samples.front().Get();
+    m_changed.wait(lock, [this] { return m_closing || !m_jobs.empty(); });
+    if (m_jobs.empty()) return;
+    const auto& job = m_jobs.front();
     lock.unlock();
-    const HRESULT hr = m_work(sample);
+    const HRESULT hr = job();
     lock.lock();
     if (SUCCEEDED(m_result)) m_result = hr;
-    m_samples.pop_front();
+    m_jobs.pop_front();
     m_changed.notify_all();
   }
 }

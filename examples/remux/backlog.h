@@ -6,31 +6,35 @@
 #include <mutex>
 #include <thread>
 
-#include "common/com_ptr.h"
+#include "common/result.h"
 
-// Works through samples in order, on a thread of its own, so that their sender can go on meanwhile.
-// The backlog is as long at most as the samples' allocator has buffers.
-class SampleBacklog {
+// Does jobs in order on a thread of its own, so that reading, multiplexing and writing overlap.
+class Backlog {
  public:
-  using Work = std::function<HRESULT(IMediaSample*)>;
+  // Finishes the jobs first.
+  ~Backlog();
 
-  explicit SampleBacklog(Work work) : m_work(std::move(work)) {}
-  // Finishes the work first.
-  ~SampleBacklog();
-
-  // Answers the failure of an earlier sample, after which it takes no more.
-  HRESULT Add(IMediaSample* sample);
-  // Until all that was added is done.
-  void Wait() const;
+  // `job` answers an HRESULT. Once one has failed, both answer that failure and no more are taken.
+  template <class Job>
+  HRESULT Add(Job job) {
+    {
+      const std::lock_guard lock(m_mutex);
+      RETURN_IF_FAILED(m_result);
+      RETURN_IF_FAILED(CatchOutOfMemory([&] { m_jobs.emplace_back(std::move(job)); }));
+    }
+    m_changed.notify_all();
+    return S_OK;
+  }
+  // Until all jobs are done.
+  HRESULT Wait() const;
 
  private:
   void Run();
 
-  const Work m_work;
   mutable std::mutex m_mutex;
   mutable std::condition_variable m_changed;
-  std::deque<ComPtr<IMediaSample>> m_samples;  // the first is being worked on
+  std::deque<std::function<HRESULT()>> m_jobs;  // the first is being done
   HRESULT m_result = S_OK;
   bool m_closing = false;
-  std::thread m_thread{&SampleBacklog::Run, this};
+  std::thread m_thread{&Backlog::Run, this};
 };

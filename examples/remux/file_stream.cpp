@@ -4,6 +4,10 @@
 
 #include "common/file_io.h"
 
+HRESULT FileStream::WriteLater(IMediaSample* sample) {
+  return m_backlog.Add([this, held = ComPtr(sample)] { return WriteSample(held.Get()); });
+}
+
 uint64_t FileStream::Size() const {
   m_backlog.Wait();
   return m_size;

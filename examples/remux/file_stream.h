@@ -2,7 +2,7 @@
 
 #include "baseclasses/unknown.h"
 #include "common/bytes.h"
-#include "remux/sample_backlog.h"
+#include "remux/backlog.h"
 
 // The IStream of an open file, as a part of the object `outer`. It remembers its first failure. Its
 // callers take turns: the multiplexer writes under one lock.
@@ -13,7 +13,7 @@ class FileStream final : public CUnknown, public IStream {
 
   // Writes a sample at the position that its start time gives, in the background. Everything else
   // waits for that, and a failure shows in a later call.
-  HRESULT WriteLater(IMediaSample* sample) { return m_backlog.Add(sample); }
+  HRESULT WriteLater(IMediaSample* sample);
   uint64_t Size() const;
   HRESULT Result() const;
 
@@ -44,5 +44,5 @@ class FileStream final : public CUnknown, public IStream {
   uint64_t m_position = 0;
   uint64_t m_size = 0;
   HRESULT m_result = S_OK;
-  SampleBacklog m_backlog{[this](IMediaSample* sample) { return WriteSample(sample); }};
+  Backlog m_backlog;  // as long at most as the samples' allocator has buffers
 };

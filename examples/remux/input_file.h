@@ -18,8 +18,8 @@ class InputFile final : public CUnknown, public IAsyncReader {
   uint64_t Size() const { return m_size; }
   const auto& Tracks() const { return m_movie.Tracks(); }
 
-  // Straight from the file; kShortRead beyond its end.
-  HRESULT ReadAt(uint64_t position, MutableByteView bytes);
+  // For a reader that wants a position of its own. Throws Failure.
+  UniqueHandle NewHandle() const;
 
   DECLARE_IUNKNOWN
   STDMETHODIMP SyncRead(LONGLONG position, LONG length, BYTE* buffer) override;
@@ -37,11 +37,11 @@ class InputFile final : public CUnknown, public IAsyncReader {
  private:
   explicit InputFile(std::string name) : m_name(std::move(name)) {}
 
-  HRESULT OpenFile();
+  HRESULT ReadSize();
   HRESULT ReadMovie();
 
   const std::string m_name;
-  UniqueHandle m_file;
+  const UniqueHandle m_file = NewHandle();
   uint64_t m_size = 0;
   MovieReader m_movie{this};
 

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "common/file_io.h"
+
 namespace {
 
 // A system call costs about as much as copying this many bytes: a longer gap is not worth reading
-// across, and a larger sample is not worth copying twice.
+// across.
 constexpr uint64_t kBytesPerCall = 8192;
-constexpr uint64_t kMostBatchBytes = 128 * 1024;
+constexpr uint64_t kMostBatchBytes = 1024 * 1024;
 constexpr size_t kMostBatchSamples = 1024;
 
 // A chunk of PCM may be as long as its track, so it is cut into pieces that interleave well.
@@ -15,13 +17,13 @@ constexpr uint32_t kPcmPiecesPerSecond = 10;
 
 }  // namespace
 
-SampleReader::SampleReader(InputFile* file, trakBox* track)
-    : m_file(file),
+SampleReader::SampleReader(const InputFile& file, trakBox* track)
+    : m_file(file.NewHandle()),
+      m_fileSize(file.Size()),
       m_track(track),
       m_sampleCount(track->SampleCount()),
       m_totalBytes(track->TotalBytes()),
       m_largestSize(track->MaxSampleSize()) {
-  m_batch.reserve(kMostBatchSamples);
   if (track->PcmFlags() & trakBox::kPcmReadByChunk) {
     const uint32_t frameSize = std::max(track->AverageSampleSize(), 1U);
     m_mostPcmFrames =
@@ -31,13 +33,17 @@ SampleReader::SampleReader(InputFile* file, trakBox* track)
   }
 }
 
-HRESULT SampleReader::Advance() { return ++m_current < m_batch.size() ? S_OK : FetchBatch(); }
+HRESULT SampleReader::Advance() {
+  if (++m_current < m_batch.samples.size()) return S_OK;
+  if (m_nextNumber == 0) RETURN_IF_FAILED(FetchNextBatch());
+  RETURN_IF_FAILED(m_fetching.Wait());
+  std::swap(m_batch, m_nextBatch);
+  m_current = 0;
+  return m_batch.samples.empty() ? S_FALSE : FetchNextBatch();
+}
 
-HRESULT SampleReader::Read(MutableByteView bytes) {
-  if (m_batch.size() == 1) return m_file->ReadAt(Current().offset, bytes);
-  std::copy_n(m_batchBytes.Data() + (Current().offset - m_batch.front().offset), bytes.size(),
-              bytes.data());
-  return S_OK;
+ByteView SampleReader::CurrentBytes() const {
+  return m_batch.bytes.View().subspan(Current().positionInBatch, Current().size);
 }
 
 HRESULT SampleReader::FindNext(Sample* sample) const {
@@ -52,35 +58,51 @@ HRESULT SampleReader::FindNext(Sample* sample) const {
     info.count = count;
     RETURN_IF_FAILED(m_track->SampleMediaTimes(m_nextNumber, count, &info.start, &info.end));
   }
-  if (info.offset > m_file->Size() || info.size > m_file->Size() - info.offset) return kShortRead;
+  if (info.offset > m_fileSize || info.size > m_fileSize - info.offset) return kShortRead;
   *sample = {info, m_nextNumber, m_track->ToReferenceTime(info.start),
              m_track->ToReferenceTime(info.end)};
   return S_OK;
 }
 
-bool SampleReader::JoinsBatch(const Sample& sample) const {
-  if (m_batch.empty()) return true;
-  const Sample& last = m_batch.back();
-  const uint64_t end = last.offset + last.size;
-  return last.size <= kBytesPerCall && sample.size <= kBytesPerCall && sample.offset >= end &&
-         sample.offset - end <= kBytesPerCall &&
-         sample.offset + sample.size - m_batch.front().offset <= kMostBatchBytes;
-}
-
-HRESULT SampleReader::FetchBatch() {
-  m_batch.clear();
-  m_current = 0;
-  for (Sample sample; m_batch.size() < kMostBatchSamples; m_batch.push_back(sample)) {
+// Behind the last sample the batch is empty.
+HRESULT SampleReader::PlanNextBatch() {
+  std::vector<Sample>& samples = m_nextBatch.samples;
+  std::vector<Extent>& extents = m_nextBatch.extents;
+  samples.clear();
+  extents.clear();
+  uint64_t size = 0;
+  uint64_t end = UINT64_MAX;  // of the last extent
+  for (Sample sample; samples.size() < kMostBatchSamples && size < kMostBatchBytes;) {
     const HRESULT hr = FindNext(&sample);
     RETURN_IF_FAILED(hr);
-    if (hr == S_FALSE || !JoinsBatch(sample)) break;
+    if (hr == S_FALSE) break;
+    if (sample.offset < end || sample.offset - end > kBytesPerCall) {
+      end = sample.offset;
+      extents.push_back({end, 0});
+    }
+    const uint64_t growth = sample.offset + sample.size - end;
+    extents.back().size += growth;
+    end += growth;
+    size += growth;
+    sample.positionInBatch = static_cast<size_t>(size - sample.size);
+    samples.push_back(sample);
     m_nextNumber += sample.count;
     m_bytesFound += sample.size;
   }
-  if (m_batch.size() <= 1) return m_batch.empty() ? S_FALSE : S_OK;
+  CBuffer& bytes = m_nextBatch.bytes;
+  if (size > INT32_MAX || !bytes.EnsureCapacity(static_cast<int32_t>(size))) return E_OUTOFMEMORY;
+  bytes.SetUsed(static_cast<int32_t>(size));
+  return S_OK;
+}
 
-  const uint64_t start = m_batch.front().offset;
-  if (!m_batchBytes.EnsureCapacity(kMostBatchBytes)) return E_OUTOFMEMORY;
-  m_batchBytes.SetUsed(static_cast<int32_t>(m_batch.back().offset + m_batch.back().size - start));
-  return m_file->ReadAt(start, m_batchBytes.MutableView());
+HRESULT SampleReader::FetchNextBatch() {
+  RETURN_IF_FAILED(CatchOutOfMemory([this] { return PlanNextBatch(); }));
+  return m_fetching.Add([this] {
+    MutableByteView room = m_nextBatch.bytes.MutableView();
+    for (const Extent& extent : m_nextBatch.extents) {
+      RETURN_IF_FAILED(ReadFileAt(m_file.Get(), extent.offset, room.first(extent.size)));
+      room = room.subspan(extent.size);
+    }
+    return S_OK;
+  });
 }

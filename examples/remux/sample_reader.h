@@ -2,44 +2,59 @@
 
 #include <vector>
 
+#include "remux/backlog.h"
 #include "remux/input_file.h"
 
-// Goes through the samples of one track. Small samples that lie close together are fetched with one
-// read; a large one is read straight into the caller's buffer. Each track has a reader of its own,
-// so it does not matter how the file is interleaved.
+// Goes through the samples of one track, a batch at a time, and fetches the next batch while the
+// current one is in use. Each track has a reader of its own, so it does not matter how the file is
+// interleaved.
 class SampleReader {
  public:
   struct Sample : SamplePlace {
     int64_t number;
     REFERENCE_TIME start;  // of decoding
     REFERENCE_TIME stop;
+    size_t positionInBatch = 0;
   };
 
-  SampleReader(InputFile* file, trakBox* track);
+  SampleReader(const InputFile& file, trakBox* track);
 
   uint32_t LargestSize() const { return m_largestSize; }
 
   // Moves on to the next sample, or to the first; S_FALSE behind the last.
   HRESULT Advance();
-  const Sample& Current() const { return m_batch[m_current]; }
-  // The current sample's bytes.
-  HRESULT Read(MutableByteView bytes);
+  const Sample& Current() const { return m_batch.samples[m_current]; }
+  ByteView CurrentBytes() const;
 
  private:
-  HRESULT FindNext(Sample* sample) const;
-  bool JoinsBatch(const Sample& sample) const;
-  HRESULT FetchBatch();
+  // A stretch of the file that one read fetches.
+  struct Extent {
+    uint64_t offset;
+    uint64_t size;
+  };
 
-  InputFile* const m_file;
+  struct Batch {
+    std::vector<Sample> samples;
+    std::vector<Extent> extents;
+    CBuffer bytes;  // of the extents, one behind the other
+  };
+
+  HRESULT FindNext(Sample* sample) const;
+  HRESULT PlanNextBatch();
+  HRESULT FetchNextBatch();
+
+  const UniqueHandle m_file;
+  const uint64_t m_fileSize;
   trakBox* const m_track;
   const int64_t m_sampleCount;
   const uint64_t m_totalBytes;
   uint32_t m_mostPcmFrames = UINT32_MAX;
   uint32_t m_largestSize;
-
   int64_t m_nextNumber = 0;
   uint64_t m_bytesFound = 0;
-  std::vector<Sample> m_batch;
+
+  Batch m_batch;
   size_t m_current = 0;
-  CBuffer m_batchBytes;  // from the first sample to the last, unless that is the same
+  Batch m_nextBatch;
+  Backlog m_fetching;
 };

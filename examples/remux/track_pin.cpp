@@ -8,7 +8,7 @@ TrackPin::TrackPin(CBaseFilter& filter, WideStringView name, ComPtr<InputFile> f
       m_file(std::move(file)),
       m_track(track),
       m_format(std::move(format)),
-      m_reader(m_file.Get(), track) {}
+      m_reader(*m_file, track) {}
 
 STDMETHODIMP TrackPin::NonDelegatingQueryInterface(REFIID riid, void** object) {
   if (riid == IID_IVideoRotation) return GetInterface<IVideoRotation>(this, object);
@@ -64,8 +64,7 @@ HRESULT TrackPin::Fill(IMediaSample* sample) {
   const MutableByteView buffer(bytes, sample->GetSize());
   if (current.size > buffer.size()) return VFW_E_BUFFER_OVERFLOW;
   auto size = static_cast<size_t>(current.size);
-  m_readResult = m_reader.Read(buffer.first(size));
-  RETURN_IF_FAILED(m_readResult);
+  std::copy_n(m_reader.CurrentBytes().data(), size, bytes);
   if (m_format.rewrite) {
     RETURN_IF_FAILED(CatchOutOfMemory([&] { size = m_format.rewrite(buffer, size); }));
   }
