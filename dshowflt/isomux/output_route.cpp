@@ -76,6 +76,12 @@ HRESULT COutputRoute::BeginSample() {
 }
 
 HRESULT COutputRoute::FlushOutput() {
+  const HRESULT hr = SendBuffer();
+  if (FAILED(hr)) m_hasLostBytes = true;
+  return hr;
+}
+
+HRESULT COutputRoute::SendBuffer() {
   const ComPtr<IMediaSample> sample = std::move(m_sample);
   const ByteView bytes = std::exchange(m_buffer, {}).first(std::exchange(m_filled, 0));
   if (bytes.empty()) return S_OK;

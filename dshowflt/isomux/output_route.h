@@ -52,6 +52,7 @@ class COutputRoute final : public CBoxStream {
   HRESULT Append(size_t size, Source copy);
   HRESULT GetRoom(MutableByteView* room);
   HRESULT BeginSample();
+  HRESULT SendBuffer();
   HRESULT DeliverSample(IMediaSample* sample, uint64_t position, ByteView bytes);
   HRESULT WriteToStream(uint64_t position, ByteView bytes);
   uint64_t Advance(uint64_t count);

@@ -119,6 +119,17 @@ TEST(DirectLayouts, KeepAllOtherSamplesInPlaceAfterARefusedDelivery) {
   }
 }
 
+TEST(FastSaveLayout, WritesItsFileTypeAgainWhenTheFlushOfAStopLostIt) {
+  Recording recording(FileLayout::FastSave);
+  recording.AddInput(PlainVideo(kSecond));
+  ASSERT_EQ(recording.Run(), S_OK);
+  ASSERT_EQ(recording.SendUntil(), S_OK);
+  recording.sink->FailOperation(0);
+  EXPECT_EQ(recording.graph.Stop(), S_OK);
+  EXPECT_EQ(recording.graph.DrainEvents(), (GraphEventList{{EC_ERRORABORT, STG_E_MEDIUMFULL}}));
+  EXPECT_EQ(ChildTypes(recording.File().bytes), "ftyp mdat moov");
+}
+
 TEST(TemporaryFileLayout, IgnoresFastSaveAndReportsAWriterThatHasStoppedFirst) {
   Recording recording(FileLayout::TemporaryFile);
   recording.mux->put_OutputFlags(IsoMux_OutputFlags_FastSave);
