@@ -74,8 +74,6 @@ class CMediaHeaderBox : public CTimedHeaderBox {
   CMediaHeaderBox(uint8_t version, uint32_t timescale, uint64_t creation, uint64_t modification,
                   const char* language);
 
-  uint32_t GetTimescale() const { return m_timescale; }
-
   HRESULT WriteHeader(CBoxStream* sink) override;
   uint64_t GetSize(uint64_t extra = 0) const override {
     return CTimedHeaderBox::GetSize(extra + 8);
