@@ -19,6 +19,8 @@
 #include "basemux/pin_array.h"
 #include "basemux/sample_store.h"
 
+struct AMOVIESETUP_FILTER;
+
 class CBaseMux : public CBaseFilter {
  public:
   // `result` receives a failure and is otherwise left as it is.
@@ -37,6 +39,8 @@ class CBaseMux : public CBaseFilter {
 
   int GetPinCount() override;
   CBasePin* GetPin(int index) override;
+  // A multiplexer is listed for graph building by its module, not by itself.
+  virtual const AMOVIESETUP_FILTER* GetSetupData() { return nullptr; }
   // A PIN_DIRECTION, or -1 when there is no such pin.
   int GetPinDirection(int index);
   int GetInputCount();
