@@ -173,13 +173,25 @@ HRESULT ReadVideoFormat(const AM_MEDIA_TYPE& type, IMemAllocator* allocator, Tra
   return S_OK;
 }
 
+// The language word packs three letters, in lower case, and nothing else. Any other text leaves the
+// language unknown.
+void ReadLanguage(ByteView isoLang, char (&language)[5]) {
+  char letters[4] = {};
+  for (size_t i = 0; i < isoLang.size() && isoLang[i] != 0; ++i) {
+    const auto letter = static_cast<char>(isoLang[i] | 0x20);
+    if (i == 3 || letter < 'a' || letter > 'z') return;
+    letters[i] = letter;
+  }
+  if (letters[2] != 0) std::ranges::copy(letters, language);
+}
+
 HRESULT ReadSubtitleFormat(const AM_MEDIA_TYPE& type, TrackFormat* format) {
   format->kind = TrackKind::Subtitle;
   format->timescale = kSubtitleTimescale;
   if (type.formattype == FORMAT_SubtitleInfo) {
     ByteCursor block(FormatBytes(type));
     block.Skip(offsetof(SUBTITLEINFO, IsoLang));
-    std::ranges::copy(block.ReadBytes(sizeof SUBTITLEINFO::IsoLang), format->language);
+    ReadLanguage(block.ReadBytes(sizeof SUBTITLEINFO::IsoLang), format->language);
   }
   format->entry = std::make_unique<CTX3GSampleEntry>();
   return S_OK;

@@ -131,6 +131,20 @@ TEST(Tracks, HaveTheBoxesOfTheirKindAndThePspProfileDescribesThem) {
             (Words{200, 200, 25 << 16, 25 << 16, 320 << 16 | 240}));
 }
 
+TEST(Tracks, OfSubtitlesTakeALanguageOfThreeLettersOnly) {
+  constexpr uint16_t kFrench = 0x1A41, kEnglish = 0x15C7;
+  const struct {
+    const char* isoLang;
+    uint16_t packed;
+  } cases[] = {{"fra", kFrench}, {"FRA", kFrench},  {"", kEnglish},
+               {"fr", kEnglish}, {"fr1", kEnglish}, {"fran", kEnglish}};
+  for (const auto& c : cases) {
+    const TestStream text{SubtitleType(c.isoLang)};
+    const Words header = BoxWords(Record({text}).bytes, "moov/trak/mdia/mdhd");
+    EXPECT_EQ(header.at(5) >> 16, c.packed) << c.isoLang;
+  }
+}
+
 TEST(SampleEntries, FollowTheSpellingOfTheSubtype) {
   constexpr size_t kVisual = 78, kAudio = 28;
   const auto video = [](const char(&code)[5]) {
