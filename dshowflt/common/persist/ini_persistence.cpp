@@ -5,6 +5,7 @@
 
 HRESULT CQXIniFilePersistence::Read(void* data, uint32_t size, const char* key, ValueKind kind,
                                     VARTYPE vt) {
+  if (IsOversizedVariant(kind, size)) return E_INVALIDARG;
   char ansi[260] = {};
   const DWORD length =
       GetPrivateProfileStringA(m_section.c_str(), key, nullptr, ansi, sizeof ansi, m_file.c_str());
@@ -16,6 +17,8 @@ HRESULT CQXIniFilePersistence::Read(void* data, uint32_t size, const char* key, 
 
 HRESULT CQXIniFilePersistence::Write(const void* data, uint32_t size, const char* key,
                                      ValueKind kind, VARTYPE vt) {
+  // A caller's mistake costs the section nothing.
+  if (IsOversizedVariant(kind, size)) return E_INVALIDARG;
   // A line without a key deletes the section.
   if (std::exchange(m_clearSection, false)) RETURN_IF_FAILED(WriteLine(nullptr, nullptr));
   if (kind == ValueKind::Binary) return E_NOTIMPL;

@@ -5,6 +5,7 @@
 
 HRESULT CQXRegReadablePersistence::Read(void* data, uint32_t size, const char* key, ValueKind kind,
                                         VARTYPE vt) {
+  if (IsOversizedVariant(kind, size)) return E_INVALIDARG;
   if (kind == ValueKind::Binary) {
     return RegReadBinaryExact(m_root, m_path.c_str(), key, {static_cast<uint8_t*>(data), size});
   }
@@ -15,6 +16,7 @@ HRESULT CQXRegReadablePersistence::Read(void* data, uint32_t size, const char* k
 
 HRESULT CQXRegReadablePersistence::Write(const void* data, uint32_t size, const char* key,
                                          ValueKind kind, VARTYPE vt) {
+  if (IsOversizedVariant(kind, size)) return E_INVALIDARG;
   if (kind == ValueKind::Binary) {
     return RegWriteBinary(m_root, m_path.c_str(), key, {static_cast<const uint8_t*>(data), size});
   }

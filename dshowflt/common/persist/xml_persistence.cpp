@@ -54,6 +54,7 @@ HRESULT CQXXMLFilePersistence::StartDocument() {
 
 HRESULT CQXXMLFilePersistence::Read(void* data, uint32_t size, const char* key, ValueKind kind,
                                     VARTYPE vt) {
+  if (IsOversizedVariant(kind, size)) return E_INVALIDARG;
   RETURN_IF_FAILED(Open(ArchiveMode::Load));
   Bstr name;
   RETURN_IF_FAILED(AnsiToBstr(key, name.Put()));
@@ -64,6 +65,7 @@ HRESULT CQXXMLFilePersistence::Read(void* data, uint32_t size, const char* key, 
 
 HRESULT CQXXMLFilePersistence::Write(const void* data, uint32_t size, const char* key,
                                      ValueKind kind, VARTYPE vt) {
+  if (IsOversizedVariant(kind, size)) return E_INVALIDARG;
   RETURN_IF_FAILED(Open(ArchiveMode::Store));
   Bstr name, text;
   RETURN_IF_FAILED(AnsiToBstr(key, name.Put()));

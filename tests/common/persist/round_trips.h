@@ -23,7 +23,11 @@ void ExpectRoundTrips(Save save, Load load, bool withBinary = true) {
   }
   SingleSetting oversized(ValueKind::Variant, Bytes(9));
   SingleSetting number(ValueKind::Variant, Bytes(4));
+  // Also where the stored text is empty, which a variant never has.
+  SingleSetting empty(ValueKind::String, Hex("00"));
   EXPECT_EQ(save(&oversized), E_INVALIDARG);
-  ASSERT_EQ(save(&number), S_OK);
-  EXPECT_EQ(load(&oversized), E_INVALIDARG);
+  for (SingleSetting* stored : {&empty, &number}) {
+    ASSERT_EQ(save(stored), S_OK);
+    EXPECT_EQ(load(&oversized), E_INVALIDARG);
+  }
 }
