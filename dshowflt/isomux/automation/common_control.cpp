@@ -40,7 +40,11 @@ STDMETHODIMP CKWAVCmnImp::ExportSettings(BSTR fileName) {
 }
 
 STDMETHODIMP CKWAVCmnImp::ImportSettings(BSTR fileName) {
-  const bool isXml = IsXMLFile(fileName);
+  // Without its own copy of the name the test could only say "not XML", and send an XML file to
+  // the ini reader.
+  const Bstr copy(fileName ? WideStringView(fileName, SysStringLen(fileName)) : WideStringView());
+  if (fileName && !copy) return E_OUTOFMEMORY;
+  const bool isXml = fileName && IsXMLFile(copy.Get());
   CBuffer name, file;
   RETURN_IF_FAILED(GetAnsiFilterName(&name));
   RETURN_IF_FAILED(WideToAnsi(fileName, &file));

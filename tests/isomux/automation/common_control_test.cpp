@@ -54,6 +54,16 @@ TEST(CommonControl, HasNoSettingsFilesWithoutAFilterName) {
   EXPECT_EQ(filter.ImportSettings(nullptr), E_NOTIMPL);
 }
 
+TEST(CommonControl, AnswersALackOfMemoryWhileImporting) {
+  ControlledFilter filter;
+  filter.name = OLESTR("Mux");
+  const std::string path = ScratchPath("settings.xml");
+  const Bstr file(WideString(path.begin(), path.end()));
+  const AllocationFault fault(0);
+  EXPECT_EQ(filter.ImportSettings(file.Get()), E_OUTOFMEMORY);
+  EXPECT_TRUE(fault.Struck());
+}
+
 TEST(Dispatch, RefusesBadArgumentsBeforeItNeedsTheTypeLibrary) {
   ControlledFilter filter;
   auto* info = reinterpret_cast<ITypeInfo*>(&filter);
