@@ -59,5 +59,6 @@ class CQXPersistenceImpl {
   uint8_t m_version = 0;
 };
 
-// Whether the file loads as an XML document.
-bool IsXMLFile(const WCHAR* file);
+// Whether the file loads as an XML document. The caller owns the copy of the name, so that a lack
+// of memory for it is the caller's to answer.
+bool IsXMLFile(const Bstr& file);

@@ -16,4 +16,4 @@ HRESULT CQXPersistenceImpl::LoadFromXML(const char*, const char*, IQXSerializabl
   return E_FAIL;
 }
 
-bool IsXMLFile(const WCHAR*) { return false; }
+bool IsXMLFile(const Bstr&) { return false; }

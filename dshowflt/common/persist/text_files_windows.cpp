@@ -28,7 +28,7 @@ HRESULT CQXPersistenceImpl::LoadFromXML(const char* file, const char* title,
   return Serialize(backEnd.Get(), ArchiveMode::Load, object);
 }
 
-bool IsXMLFile(const WCHAR* file) {
+bool IsXMLFile(const Bstr& file) {
   ComPtr<IXMLDOMDocument> document;
-  return file && SUCCEEDED(LoadXMLDocument(Bstr(file), &document));
+  return file && SUCCEEDED(LoadXMLDocument(file, &document));
 }

@@ -44,7 +44,7 @@ STDMETHODIMP CKWAVCmnImp::ImportSettings(BSTR fileName) {
   // the ini reader.
   const Bstr copy(fileName ? WideStringView(fileName, SysStringLen(fileName)) : WideStringView());
   if (fileName && !copy) return E_OUTOFMEMORY;
-  const bool isXml = fileName && IsXMLFile(copy.Get());
+  const bool isXml = IsXMLFile(copy);
   CBuffer name, file;
   RETURN_IF_FAILED(GetAnsiFilterName(&name));
   RETURN_IF_FAILED(WideToAnsi(fileName, &file));
