@@ -66,7 +66,9 @@ HRESULT CMux::WriteMarkers(REFERENCE_TIME end) {
 HRESULT CMux::WriteMarkerNode(REFERENCE_TIME time, REFERENCE_TIME end, ByteView sample) {
   const auto size = static_cast<uint32_t>(sample.size());
   TRACE("\nWriteMarkerNode(M, %s, %d bytes)", TraceTime(time), size);
-  RETURN_IF_FAILED(m_movie->Record(*m_movie->ChapterTrack(),
-                                   {.start = time, .duration = end - time, .size = size}));
+  CMuxTrack* chapters = m_movie->ChapterTrack();
+  if (!chapters) return E_POINTER;
+  RETURN_IF_FAILED(
+      m_movie->Record(*chapters, {.start = time, .duration = end - time, .size = size}));
   return m_writer->WriteSampleData(sample);
 }
