@@ -26,6 +26,8 @@ void CBaseMuxSampleQueue::SetNextStart(REFERENCE_TIME start) {
 
 HRESULT CBaseMuxSampleQueue::QueueSample(IMediaSample* sample, uint32_t extraFlags, ByteView data,
                                          uint32_t syncCapacity, uint32_t userValue) {
+  // One step, so that the trace line shows the kind of the queue as it takes the sample.
+  CAutoLock lock(&m_lock);
   uint32_t flags = extraFlags;
   if (sample->IsSyncPoint() == S_OK) flags |= kNodeSyncPoint;
   if (sample->IsDiscontinuity() == S_OK) flags |= kNodeDiscontinuity;
