@@ -15,15 +15,24 @@ class CKWAVCmnImp : public CFilterDispatchImpl<IVKMCommon>, public IQXSerializab
   explicit CKWAVCmnImp(const char* settingsKey) : m_settingsKey(settingsKey) {}
   virtual ~CKWAVCmnImp() = default;
 
+  // Other filters of the family are reached by place in the IVKMCommon table: after the destructor
+  // come operations that this one does not serve, of one argument and then of two, and
+  // GetSettingsKey has place 45. The destructor fills places 38 and 39 with this compiler, so the
+  // first operation of one argument has no place of its own.
+  virtual HRESULT Reserved40(void*) { return E_NOTIMPL; }
+  virtual HRESULT Reserved41(void*, void*) { return E_NOTIMPL; }
+  virtual HRESULT Reserved42(void*, void*) { return E_NOTIMPL; }
+  virtual HRESULT Reserved43(void*, void*) { return E_NOTIMPL; }
+  virtual HRESULT Reserved44(void*, void*) { return E_NOTIMPL; }
+  // E_NOTIMPL when there is no key.
+  virtual HRESULT GetSettingsKey(BSTR* key);
+
   STDMETHODIMP ExportSettings(BSTR fileName) override;
   STDMETHODIMP ImportSettings(BSTR fileName) override;
   STDMETHODIMP LoadSettings() override;
   STDMETHODIMP CommitSettings() override;
   STDMETHODIMP LoadFromMemory(char* block) override;
   STDMETHODIMP WriteToMemory(char* block, LONG* size) override;
-
-  // E_NOTIMPL when there is no key.
-  virtual HRESULT GetSettingsKey(BSTR* key);
 
   // What a filter may answer and need not.
   HRESULT Serialize(CQXArchive*) override { return E_NOTIMPL; }

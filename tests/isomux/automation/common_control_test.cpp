@@ -44,6 +44,23 @@ TEST(CommonControl, CarriesSettingsThroughItsRegistryKeyIfItHasOne) {
   EXPECT_EQ(keyless.LoadSettings(), E_NOTIMPL);
 }
 
+// Another module knows these operations only by their places in the table.
+TEST(CommonControl, AnswersItsSettingsKeyFromPlace45) {
+  ControlledFilter filter("SOFTWARE\\VORN");
+  IVKMCommon* const common = &filter;
+  void* const* const table = *reinterpret_cast<void* const* const*>(common);
+  using OneArgument = HRESULT (*)(IVKMCommon*, void*);
+  using TwoArguments = HRESULT (*)(IVKMCommon*, void*, void*);
+  EXPECT_EQ(reinterpret_cast<OneArgument>(table[40])(common, nullptr), E_NOTIMPL);
+  for (const size_t place : {41, 42, 43, 44}) {
+    EXPECT_EQ(reinterpret_cast<TwoArguments>(table[place])(common, nullptr, nullptr), E_NOTIMPL)
+        << place;
+  }
+  Bstr key;
+  ASSERT_EQ(reinterpret_cast<OneArgument>(table[45])(common, key.Put()), S_OK);
+  EXPECT_TRUE(key.View() == OLESTR("SOFTWARE\\VORN"));
+}
+
 TEST(CommonControl, HasNoSettingsFilesWithoutAFilterName) {
   ControlledFilter filter;
   const std::string path = ScratchPath("settings.xml");
