@@ -2,7 +2,7 @@
 
 #include "common/persist/ansi_text.h"
 
-HRESULT CKWAVCmnImp::GetSettingsKey(BSTR* key) {
+HRESULT STDMETHODCALLTYPE CKWAVCmnImp::GetSettingsKey(BSTR* key) {
   if (!m_settingsKey) return E_NOTIMPL;
   if (!key) return E_POINTER;
   return AnsiToBstr(m_settingsKey, key);

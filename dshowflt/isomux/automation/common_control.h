@@ -19,13 +19,13 @@ class CKWAVCmnImp : public CFilterDispatchImpl<IVKMCommon>, public IQXSerializab
   // come operations that this one does not serve, of one argument and then of two, and
   // GetSettingsKey has place 45. The destructor fills places 38 and 39 with this compiler, so the
   // first operation of one argument has no place of its own.
-  virtual HRESULT Reserved40(void*) { return E_NOTIMPL; }
-  virtual HRESULT Reserved41(void*, void*) { return E_NOTIMPL; }
-  virtual HRESULT Reserved42(void*, void*) { return E_NOTIMPL; }
-  virtual HRESULT Reserved43(void*, void*) { return E_NOTIMPL; }
-  virtual HRESULT Reserved44(void*, void*) { return E_NOTIMPL; }
+  virtual HRESULT STDMETHODCALLTYPE Reserved40(void*) { return E_NOTIMPL; }
+  virtual HRESULT STDMETHODCALLTYPE Reserved41(void*, void*) { return E_NOTIMPL; }
+  virtual HRESULT STDMETHODCALLTYPE Reserved42(void*, void*) { return E_NOTIMPL; }
+  virtual HRESULT STDMETHODCALLTYPE Reserved43(void*, void*) { return E_NOTIMPL; }
+  virtual HRESULT STDMETHODCALLTYPE Reserved44(void*, void*) { return E_NOTIMPL; }
   // E_NOTIMPL when there is no key.
-  virtual HRESULT GetSettingsKey(BSTR* key);
+  virtual HRESULT STDMETHODCALLTYPE GetSettingsKey(BSTR* key);
 
   STDMETHODIMP ExportSettings(BSTR fileName) override;
   STDMETHODIMP ImportSettings(BSTR fileName) override;

@@ -49,8 +49,8 @@ TEST(CommonControl, AnswersItsSettingsKeyFromPlace45) {
   ControlledFilter filter("SOFTWARE\\VORN");
   IVKMCommon* const common = &filter;
   void* const* const table = *reinterpret_cast<void* const* const*>(common);
-  using OneArgument = HRESULT (*)(IVKMCommon*, void*);
-  using TwoArguments = HRESULT (*)(IVKMCommon*, void*, void*);
+  using OneArgument = HRESULT(STDMETHODCALLTYPE*)(IVKMCommon*, void*);
+  using TwoArguments = HRESULT(STDMETHODCALLTYPE*)(IVKMCommon*, void*, void*);
   EXPECT_EQ(reinterpret_cast<OneArgument>(table[40])(common, nullptr), E_NOTIMPL);
   for (const size_t place : {41, 42, 43, 44}) {
     EXPECT_EQ(reinterpret_cast<TwoArguments>(table[place])(common, nullptr, nullptr), E_NOTIMPL)
