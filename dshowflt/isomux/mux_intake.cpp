@@ -24,7 +24,8 @@ HRESULT GetSampleBytes(IMediaSample* sample, ByteView* bytes) {
 
 HRESULT CMux::ReceiveSample(int index, IMediaSample* sample) {
   RETURN_IF_FAILED(CBaseMux::ReceiveSample(index, sample));
-  const HRESULT hr = TakeSample(*ExistingInputPin(index), sample);
+  CBaseMuxInputPin* pin = ExistingInputPin(index);
+  const HRESULT hr = pin ? TakeSample(*pin, sample) : E_FAIL;
   return FAILED(hr) ? Abort(hr) : S_OK;
 }
 
