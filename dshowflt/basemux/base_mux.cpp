@@ -25,7 +25,8 @@ HRESULT CBaseMux::QueryPositionInterface(REFIID iid, void** object) {
   CAutoLock lock(&m_pinArrayLock);
   if (!m_ownedPosition) {
     CBaseMuxInputPin* pin = GetInputPin(0);
-    if (!pin && GetInputCount() > 0) return E_OUTOFMEMORY;
+    // Without an input there is nothing upstream to seek.
+    if (!pin) return GetInputCount() > 0 ? E_OUTOFMEMORY : E_NOINTERFACE;
     m_ownedPosition = TryMakeUnique<CMuxPosPassThru>(GetOwner(), pin);
     if (!m_ownedPosition) return E_OUTOFMEMORY;
     m_position = m_ownedPosition.get();

@@ -257,4 +257,19 @@ TEST_F(BaseMux, ReportsTheLastSampleOfTheFirstInputAsItsPosition) {
   EXPECT_EQ(position(), 1);
 }
 
+TEST(BaseMuxPosition, IsNotOfferedWithoutAnInput) {
+  struct WithoutInputs : CBaseMux {
+    explicit WithoutInputs(HRESULT* result) : CBaseMux(nullptr, GUID_NULL, result, 0, 1, 0, 1) {}
+    bool HoldQueue(CBaseMuxSampleQueue*) override { return false; }
+  };
+  HRESULT hr = S_OK;
+  const auto mux = MakeComObject<WithoutInputs>(&hr);
+  ASSERT_EQ(hr, S_OK);
+  for (const IID& iid : {IID_IMediaSeeking, IID_IMediaPosition}) {
+    void* object = &hr;
+    EXPECT_EQ(mux->QueryInterface(iid, &object), E_NOINTERFACE);
+    EXPECT_EQ(object, nullptr);
+  }
+}
+
 }  // namespace
