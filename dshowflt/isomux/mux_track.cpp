@@ -18,12 +18,14 @@ HRESULT CMuxTrack::Finish(REFERENCE_TIME movieStart, const CMuxTrack* chapters) 
   m_delay = TimeBetween(movieStart, FirstStart().value_or(movieStart));
   SetBitRates();
   RETURN_IF_FAILED(SetDurations());
-  return CatchOutOfMemory([&] {
+  // Each box that cannot be had is missed alone: a lost chapter reference keeps the field order.
+  const HRESULT referred = CatchOutOfMemory([&] {
     if (chapters && m_kind == TrackKind::Video) {
       m_box->Add<CBox>(FourCC("tref"))->Add<CChapterReferenceBox>(chapters->Id());
     }
-    MarkInterlacedJpeg();
   });
+  const HRESULT marked = CatchOutOfMemory([&] { MarkInterlacedJpeg(); });
+  return FAILED(referred) ? referred : marked;
 }
 
 void CMuxTrack::SetBitRates() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/media_guids.h"
+#include "support/allocation_faults.h"
 #include "support/box_finder.h"
 #include "support/recording.h"
 #include "support/video_types.h"
@@ -129,6 +130,32 @@ TEST(Tracks, HaveTheBoxesOfTheirKindAndThePspProfileDescribesThem) {
   EXPECT_EQ(Words(profile.begin() + 18, profile.begin() + 22), (Words{64, 64, 8'000, 2}));
   EXPECT_EQ(Words(profile.begin() + 29, profile.begin() + 34),
             (Words{200, 200, 25 << 16, 25 << 16, 320 << 16 | 240}));
+}
+
+TEST(Tracks, OfTwoFieldJpegKeepTheirFieldOrderWhateverMemoryRunsOutAtTheEnd) {
+  const auto field = [](const char* polarity) {
+    return Hex(std::string("FFD8 FFE0 0010 'AVI1' ") + polarity +
+               "00 0000002C 00000029 FFDB 0003 11 FFC0 0004 2222 FFDA 0003 33 444444 FFD9 000000");
+  };
+  const TestSample frame{Join({field("01"), field("02")}), 0, 40 * kMillisecond};
+  const TestStream video{MakeVideoType({.code = FourCC("MJPG")}), {frame}};
+  for (size_t index = 0;; ++index) {
+    SCOPED_TRACE(index);
+    Recording recording;
+    recording.AddInput(video);
+    recording.mux->AddMarker(nullptr, 0, 0);  // so that the track refers to the chapters
+    ASSERT_EQ(recording.Run(), S_OK);
+    ASSERT_EQ(recording.SendUntil(), S_OK);
+    bool struck = false;
+    {
+      const AllocationFault fault(index);
+      recording.EndStreams();
+      struck = fault.Struck();
+    }
+    ASSERT_EQ(recording.graph.Stop(), S_OK);
+    EXPECT_EQ(ChildTypes(recording.File().bytes, TablePath(0, "stsd")), "mjpa");
+    if (!struck || HasFailure()) break;
+  }
 }
 
 TEST(Tracks, OfSubtitlesTakeALanguageOfThreeLettersOnly) {
