@@ -25,16 +25,11 @@ class Layout : public testing::TestWithParam<FileLayout> {
 };
 INSTANTIATE_TEST_SUITE_P(, Layout, testing::ValuesIn(kLayouts), testing::PrintToStringParamName());
 
-TEST_P(Layout, DeliversSamplesEndToEndAndThenOneEndOfStream) {
-  const TestStream video = LargePictures();
-  Recording recording(GetParam(), {.hasSetSizeAndCommit = false});
-  recording.AddInput(video);
-  const RecordedFile file = recording.Record();
-  ExpectHolds(file, 0, video);
-
+// Every byte of the file in samples, in order and without a gap, and then one end of stream.
+void ExpectDeliveredEndToEnd(const TestSink& sink, const RecordedFile& file) {
   uint64_t position = 0;
   int ends = 0;
-  for (const SinkCall& call : recording.sink->Calls()) {
+  for (const SinkCall& call : sink.Calls()) {
     if (call.kind == SinkCall::Kind::EndOfStream) ++ends;
     if (call.kind != SinkCall::Kind::Sample) continue;
     EXPECT_EQ(ends, 0);
@@ -42,6 +37,15 @@ TEST_P(Layout, DeliversSamplesEndToEndAndThenOneEndOfStream) {
   }
   EXPECT_EQ(position, file.bytes.size());
   EXPECT_EQ(ends, 1);
+}
+
+TEST_P(Layout, DeliversSamplesEndToEndAndThenOneEndOfStream) {
+  const TestStream video = LargePictures();
+  Recording recording(GetParam(), {.hasSetSizeAndCommit = false});
+  recording.AddInput(video);
+  const RecordedFile file = recording.Record();
+  ExpectHolds(file, 0, video);
+  ExpectDeliveredEndToEnd(*recording.sink, file);
 }
 
 TEST_P(Layout, ARecordingWithoutSamplesIsAWholeFile) {
@@ -128,6 +132,19 @@ TEST(FastSaveLayout, WritesItsFileTypeAgainWhenTheFlushOfAStopLostIt) {
   EXPECT_EQ(recording.graph.Stop(), S_OK);
   EXPECT_EQ(recording.graph.DrainEvents(), (GraphEventList{{EC_ERRORABORT, STG_E_MEDIUMFULL}}));
   EXPECT_EQ(ChildTypes(recording.File().bytes), "ftyp mdat moov");
+}
+
+TEST(TemporaryFileLayout, DeliversTheWholeFileBeforeEndOfStreamAlsoOnStop) {
+  const TestStream video = LargePictures();
+  Recording recording(FileLayout::TemporaryFile, {.takesSamplesWhenStopped = true});
+  recording.AddInput(video);
+  ASSERT_EQ(recording.Run(), S_OK);
+  ASSERT_EQ(recording.SendUntil(500 * kMillisecond), S_OK);
+  EXPECT_EQ(recording.graph.Stop(), S_OK);
+  EXPECT_EQ(recording.graph.DrainEvents(), GraphEventList());
+  const RecordedFile file = recording.File();
+  EXPECT_EQ(file.Samples(0).size(), 5u);
+  ExpectDeliveredEndToEnd(*recording.sink, file);
 }
 
 TEST(TemporaryFileLayout, IgnoresFastSaveAndReportsAWriterThatHasStoppedFirst) {
