@@ -12,6 +12,8 @@ class MemorySource final : public IAsyncReader {
 
   Bytes bytes;
   bool tellsLength = true;
+  // Bytes that Length counts but reads never reach, as in a file that is being cut short.
+  int64_t missingBytes = 0;
   HRESULT readFailure = S_OK;
 
   STDMETHODIMP SyncRead(LONGLONG position, LONG length, BYTE* buffer) override {
@@ -23,7 +25,7 @@ class MemorySource final : public IAsyncReader {
   }
 
   STDMETHODIMP Length(LONGLONG* total, LONGLONG* available) override {
-    *total = *available = tellsLength ? std::ssize(bytes) : 0;
+    *total = *available = tellsLength ? std::ssize(bytes) + missingBytes : 0;
     return tellsLength ? S_OK : E_NOTIMPL;
   }
 

@@ -39,13 +39,18 @@ HRESULT Box::ReadPayload(SourceCursor* cursor) {
     if (m_runsToEnd) return ReadPayloadToEnd(cursor);
     RETURN_UNLESS_OK(ReadUpTo(*cursor, m_payloadSize));
   } else {
-    SourceCursor rest(cursor->Source(), cursor->Position(), length - cursor->Position());
-    if (m_runsToEnd) m_payloadSize = rest.Remaining();
-    const uint64_t size = std::min(m_payloadSize, rest.Remaining());
+    const int64_t left = length - cursor->Position();
+    if (m_runsToEnd) {
+      m_payloadSize = static_cast<uint64_t>(left);
+      *cursor = SourceCursor(cursor->Source(), cursor->Position(), left);
+    }
+    const uint64_t size = std::min<uint64_t>(m_payloadSize, left);
     if (size > INT32_MAX) return E_OUTOFMEMORY;
     RETURN_IF_FAILED(m_payload.Set(nullptr, static_cast<int32_t>(size)));
-    RETURN_UNLESS_OK(rest.Read(m_payload.MutableView()));
-    if (m_runsToEnd) *cursor = rest;
+    SourceCursor payload(cursor->Source(), cursor->Position(), static_cast<int64_t>(size));
+    const HRESULT hr = payload.Read(m_payload.MutableView());
+    // A source may hold less than its length says; keep only the bytes that it gave.
+    RETURN_UNLESS_OK(hr == S_FALSE ? ReadUpTo(*cursor, size) : hr);
   }
   SkipInSource(cursor);
   return Payload().size() == m_payloadSize ? S_OK : S_FALSE;

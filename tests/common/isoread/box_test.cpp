@@ -76,6 +76,20 @@ TEST(Box, ReadsNoMoreOfAPayloadThanTheSourceHolds) {
   }
 }
 
+TEST(Box, KeepsWhatTheSourceGaveWhenItsLengthPromisedMore) {
+  const Bytes contents = Noise(3000, 2);
+  for (const char* header : {"#5008 'abcd'", "#0 'abcd'"}) {
+    MemorySource source(Join({Boxes(header), contents}));
+    source.missingBytes = 3000;
+    SourceCursor cursor(&source, 0, 6008);
+    Box box;
+    ASSERT_EQ(box.ReadHeader(&cursor), S_OK);
+    EXPECT_EQ(box.ReadPayload(&cursor), S_FALSE) << header;
+    EXPECT_EQ(ToBytes(box.Payload()), contents) << header;
+    EXPECT_EQ(cursor.Position(), box.RunsToEnd() ? 6008 : 5008) << header;
+  }
+}
+
 TEST(FullBox, NeedsRoomForItsVersionAndFlags) {
   MemorySource source(Boxes("[abcd 01020304 FF] [abcd 0000] *8"));
   SourceCursor range = WholeSource(&source);
