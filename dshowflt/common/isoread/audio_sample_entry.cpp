@@ -171,20 +171,21 @@ HRESULT AudioSampleEntry::GetMpegAudioMediaType(CMediaType* type) const {
   return format ? MpegAudioMediaType(*format, type) : E_FAIL;
 }
 
-bool AudioSampleEntry::ParseAudioSpecificConfig() {
-  if (Configuration().empty()) return true;
+AudioSampleEntry::ConfigResult AudioSampleEntry::ParseAudioSpecificConfig() {
+  if (Configuration().empty()) return ConfigResult::kRead;
   BitReader bits(Configuration());
   uint32_t objectType = bits.ReadBits(5);
   if (objectType == 31) objectType = 32 + bits.ReadBits(6);
   const uint32_t rateIndex = bits.ReadBits(4);
-  if (rateIndex == 13 || rateIndex == 14) return false;  // reserved
+  if (!bits.Ok()) return ConfigResult::kCutShort;
+  if (rateIndex == 13 || rateIndex == 14) return ConfigResult::kReservedRate;
   const uint32_t rate = rateIndex == 15 ? bits.ReadBits(24) : kAacRates[rateIndex];
   const auto channelConfiguration = static_cast<uint16_t>(bits.ReadBits(4));
-  if (!bits.Ok()) return false;
+  if (!bits.Ok()) return ConfigResult::kCutShort;
 
   if (std::ranges::count(kPlainAacTypes, objectType) > 0) {
     m_sampleRate = rate;
     if (channelConfiguration > 0) m_channels = channelConfiguration == 7 ? 8 : channelConfiguration;
   }
-  return true;
+  return ConfigResult::kRead;
 }

@@ -24,8 +24,10 @@ class AudioSampleEntry : public SampleEntry {
   HRESULT GetSubtype(int index, Subtype* subtype) const;
   // From the frame header of the track's first sample; E_FAIL when that is none.
   HRESULT GetMpegAudioMediaType(CMediaType* type) const;
-  // Takes the rate and the channels from the configuration; false when that is malformed.
-  bool ParseAudioSpecificConfig();
+  enum class ConfigResult { kRead = 0, kReservedRate = 1, kCutShort = 3 };
+  // Takes the rate and the channels from the configuration. Only a configuration that was read
+  // whole changes the entry, and an empty one counts as read.
+  ConfigResult ParseAudioSpecificConfig();
 
  private:
   HRESULT ParseChildren(ByteView children) override;

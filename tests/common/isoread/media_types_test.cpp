@@ -1,4 +1,5 @@
 #include "common/fourcc.h"
+#include "common/isoread/audio_sample_entry.h"
 #include "common/isoread/spelled_movie.h"
 #include "common/isoread/vol_header.h"
 #include "common/media/media_type.h"
@@ -110,6 +111,28 @@ TEST(AudioMediaTypes, DescribeEachCodec) {
   EXPECT_TRUE(OneSample("smhd", AudioEntry("wma ", stereo, 1, "[wfex 6101 *14 0100]"))
                   .Types(E_FAIL)
                   .empty());
+}
+
+TEST(AudioSampleEntry, TellsAReservedRateFromAConfigurationCutShort) {
+  using Result = AudioSampleEntry::ConfigResult;
+  const struct {
+    const char* configuration;
+    Result result;
+    uint32_t rate, channels;
+  } cases[] = {{"", Result::kRead, 0, 0},
+               {"1210", Result::kRead, 44100, 2},
+               {"1688", Result::kReservedRate, 0, 0},
+               {"12", Result::kCutShort, 0, 0},
+               {"F8", Result::kCutShort, 0, 0},
+               {"1780", Result::kCutShort, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.configuration);
+    AudioSampleEntry entry(nullptr, FourCC("mp4a"));
+    ASSERT_EQ(entry.ParseBuffer(Boxes(Esds("40", c.configuration))), S_OK);
+    EXPECT_EQ(entry.ParseAudioSpecificConfig(), c.result);
+    EXPECT_EQ(std::pair(entry.SampleRate(), uint32_t{entry.Channels()}),
+              std::pair(c.rate, c.channels));
+  }
 }
 
 TEST(AudioMediaTypes, ComeFromTheFirstFrameOfMpegAudio) {
