@@ -172,20 +172,20 @@ HRESULT AudioSampleEntry::GetMpegAudioMediaType(CMediaType* type) const {
 }
 
 AudioSampleEntry::ConfigResult AudioSampleEntry::ParseAudioSpecificConfig() {
-  if (Configuration().empty()) return ConfigResult::kRead;
+  if (Configuration().empty()) return ConfigResult::Read;
   BitReader bits(Configuration());
   uint32_t objectType = bits.ReadBits(5);
   if (objectType == 31) objectType = 32 + bits.ReadBits(6);
   const uint32_t rateIndex = bits.ReadBits(4);
-  if (!bits.Ok()) return ConfigResult::kCutShort;
-  if (rateIndex == 13 || rateIndex == 14) return ConfigResult::kReservedRate;
+  if (!bits.Ok()) return ConfigResult::CutShort;
+  if (rateIndex == 13 || rateIndex == 14) return ConfigResult::ReservedRate;
   const uint32_t rate = rateIndex == 15 ? bits.ReadBits(24) : kAacRates[rateIndex];
   const auto channelConfiguration = static_cast<uint16_t>(bits.ReadBits(4));
-  if (!bits.Ok()) return ConfigResult::kCutShort;
+  if (!bits.Ok()) return ConfigResult::CutShort;
 
   if (std::ranges::count(kPlainAacTypes, objectType) > 0) {
     m_sampleRate = rate;
     if (channelConfiguration > 0) m_channels = channelConfiguration == 7 ? 8 : channelConfiguration;
   }
-  return ConfigResult::kRead;
+  return ConfigResult::Read;
 }

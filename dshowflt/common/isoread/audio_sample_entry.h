@@ -24,7 +24,7 @@ class AudioSampleEntry : public SampleEntry {
   HRESULT GetSubtype(int index, Subtype* subtype) const;
   // From the frame header of the track's first sample; E_FAIL when that is none.
   HRESULT GetMpegAudioMediaType(CMediaType* type) const;
-  enum class ConfigResult { kRead = 0, kReservedRate = 1, kCutShort = 3 };
+  enum class ConfigResult { Read = 0, ReservedRate = 1, CutShort = 3 };
   // Takes the rate and the channels from the configuration. Only a configuration that was read
   // whole changes the entry, and an empty one counts as read.
   ConfigResult ParseAudioSpecificConfig();

@@ -119,12 +119,12 @@ TEST(AudioSampleEntry, TellsAReservedRateFromAConfigurationCutShort) {
     const char* configuration;
     Result result;
     uint32_t rate, channels;
-  } cases[] = {{"", Result::kRead, 0, 0},
-               {"1210", Result::kRead, 44100, 2},
-               {"1688", Result::kReservedRate, 0, 0},
-               {"12", Result::kCutShort, 0, 0},
-               {"F8", Result::kCutShort, 0, 0},
-               {"1780", Result::kCutShort, 0, 0}};
+  } cases[] = {{"", Result::Read, 0, 0},
+               {"1210", Result::Read, 44100, 2},
+               {"1688", Result::ReservedRate, 0, 0},
+               {"12", Result::CutShort, 0, 0},
+               {"F8", Result::CutShort, 0, 0},
+               {"1780", Result::CutShort, 0, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.configuration);
     AudioSampleEntry entry(nullptr, FourCC("mp4a"));
