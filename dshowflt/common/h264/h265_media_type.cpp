@@ -43,6 +43,8 @@ HRESULT MakeStartCodes(const CMediaType& type, CBuffer* startCodes) {
   if (!IsH265Subtype(type.subtype) || FAILED(FindDecoderConfigurationRecord(type, &record))) {
     return VFW_E_INVALID_MEDIA_TYPE;
   }
+  // A stream whose parameter sets all come in its samples has none to convert.
+  if (record.empty()) return S_OK;
   return HvcCToAnnexB(record, startCodes);
 }
 

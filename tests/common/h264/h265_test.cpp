@@ -320,6 +320,7 @@ TEST(H265MediaType, ConvertsBetweenItsForms) {
       {CodecType(Iso("hev1"), Boxed(open)), H265Form::Hvc1, Fourcc("hvc1"), open},
       {CodecType(Iso("hev1"), Boxed(open)), H265Form::StartCodes, Fourcc("h265"), kUnits},
       {CodecType(Fourcc("hvc1"), open), H265Form::StartCodes, Fourcc("h265"), kUnits},
+      {CodecType(Fourcc("hev1"), {}), H265Form::StartCodes, Fourcc("h265"), {}},
       {CodecType(Fourcc("H265"), kUnits), H265Form::StartCodes, Fourcc("H265"), kUnits}};
   for (const auto& c : cases) {
     SCOPED_TRACE(&c - cases);
