@@ -84,6 +84,7 @@ const char* TraceTime(REFERENCE_TIME time) {
 }
 
 const char* TraceSampleTime(IMediaSample* sample) {
+  if (!IsTracing()) return "";
   if (!sample) return "NULL";
   const SampleTimes times = TimesOf(sample);
   return times.start ? TraceTime(*times.start) : "NO TIME";

@@ -7,12 +7,13 @@
 const char* TraceHr(HRESULT hr);
 const char* TraceSize(int64_t size);
 const char* TraceMilliseconds(int64_t milliseconds);
+// A sample's start; the sample may be null.
+const char* TraceSampleTime(IMediaSample* sample);
 
 // "MAX_INT64" and "MIN_INT64" for the two open ends, else as TraceMilliseconds.
 const char* TraceTime(REFERENCE_TIME time);
 
-// A sample's start; its start and stop; its start, length and flags. The sample may be null.
-const char* TraceSampleTime(IMediaSample* sample);
+// A sample's start and stop; its start, length and flags. The sample may be null.
 const char* SampleTimesText(IMediaSample* sample);
 const char* SampleText(IMediaSample* sample);
 

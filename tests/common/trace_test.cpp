@@ -40,7 +40,9 @@ TEST(Trace, CostsNothingAndCreatesNothingWhileItIsOff) {
   EXPECT_EQ(TraceError(E_FAIL, 1, "a.cpp"), E_FAIL);
   EXPECT_EQ(evaluated, 0);
   EXPECT_EQ(TraceLogLink::OfModule().KnownWriter(), nullptr);
-  EXPECT_EQ(std::string(TraceHr(E_FAIL)) + TraceSize(1) + TraceMilliseconds(1), "");
+  EXPECT_EQ(
+      std::string(TraceHr(E_FAIL)) + TraceSize(1) + TraceMilliseconds(1) + TraceSampleTime(nullptr),
+      "");
 }
 
 TEST(Trace, StartsTheFileWithOneByteOrderMarkAndEndsLinesWithCrLf) {
