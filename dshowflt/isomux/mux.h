@@ -10,6 +10,7 @@
 
 #include "baseclasses/persist_stream.h"
 #include "basemux/base_mux.h"
+#include "common/media/picture_type.h"
 #include "isomux/automation/common_control.h"
 #include "isomux/marker_list.h"
 #include "isomux/service_provider2.h"
@@ -104,6 +105,11 @@ class CMux final : public CBaseMux,
   bool HoldQueue(CBaseMuxSampleQueue* queue) override;
   HRESULT BeginChunk() override;
   HRESULT OnDeq(CBaseMuxSampleQueueParent* input, CBaseMuxSampleQueueNode* node) override;
+  // What intake finds and makes of one sample of an input pin, on its own: Unknown, and the
+  // sample's own bytes, where the input has no track that needs them. A subtitle keeps no place on
+  // its track's timeline. `out` lasts until the next call for the same input.
+  PictureType GetSamplePictureType(int index, IMediaSample* sample);
+  HRESULT ConvertSample(int index, IMediaSample* sample, ByteView* out);
 
   // mux_finish.cpp: the end of the stream.
 

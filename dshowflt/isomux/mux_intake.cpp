@@ -57,6 +57,27 @@ HRESULT CMux::TakeSample(CBaseMuxInputPin& pin, IMediaSample* sample) {
   return WriteQueuedSamples(/*flushing=*/false);
 }
 
+PictureType CMux::GetSamplePictureType(int index, IMediaSample* sample) {
+  CAutoLock lock(StreamingLock());
+  const CBaseMuxInputPin* pin = ExistingInputPin(index);
+  CMuxTrack* track = pin && pin->IsConnected() ? CMuxTrack::Of(*pin) : nullptr;
+  ByteView bytes;
+  if (!track || track->Kind() != TrackKind::Video || FAILED(GetSampleBytes(sample, &bytes))) {
+    return PictureType::Unknown;
+  }
+  return track->Processors().GetSamplePictureType(bytes);
+}
+
+HRESULT CMux::ConvertSample(int index, IMediaSample* sample, ByteView* out) {
+  CAutoLock lock(StreamingLock());
+  RETURN_IF_FAILED(GetSampleBytes(sample, out));
+  const CBaseMuxInputPin* pin = ExistingInputPin(index);
+  CMuxTrack* track = pin ? CMuxTrack::Of(*pin) : nullptr;
+  if (!track) return S_OK;
+  if (track->Kind() == TrackKind::Subtitle) return track->Subtitles().ConvertText(*out, out);
+  return track->Processors().ConvertSample(*out, out);
+}
+
 const CBaseMuxInputPin* CMux::FirstVideoPin() const {
   for (const CBaseMuxInputPin* pin : ConnectedInputPins()) {
     if (pin->GetMediaType().majortype == MEDIATYPE_Video) return pin;

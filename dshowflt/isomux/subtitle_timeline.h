@@ -15,11 +15,15 @@ class CSubtitleTimeline {
   // one without a stop stays until the next. E_INVALIDARG for a start that lies years ahead.
   HRESULT LeadUpTo(CBaseMuxSampleQueue& queue, std::optional<REFERENCE_TIME> start,
                    std::optional<REFERENCE_TIME> stop, ByteView text, ByteView* sample);
+  // The text's sample alone, with no place on the timeline; it lasts until the next call.
+  HRESULT ConvertText(ByteView text, ByteView* sample) { return m_textAlone.Convert(text, sample); }
 
  private:
   HRESULT FillUntil(CBaseMuxSampleQueue& queue, REFERENCE_TIME start);
 
   CUTF8Converter m_converter;
+  // Apart from the timeline's own, whose last text may still have to be repeated.
+  CUTF8Converter m_textAlone;
   // The text before, or at first the empty screen.
   ByteView m_lastSample;
   std::optional<REFERENCE_TIME> m_lastStart = 0;
