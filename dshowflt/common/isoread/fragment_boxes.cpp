@@ -63,7 +63,9 @@ bool TrackRun::Sample::IsSync() const {
 }
 
 HRESULT TrackRun::Read(SourceCursor payload, uint64_t sourceLength) {
-  m_flags = FullBox::Open(&payload).Flags();
+  const FullBox box = FullBox::Open(&payload);
+  m_version = box.Version();
+  m_flags = box.Flags();
   m_sampleCount = payload.ReadU32();
   if (m_flags & kHasDataOffset) m_dataOffset = static_cast<int32_t>(payload.ReadU32());
   m_firstSampleFlags = m_flags & kHasFirstSampleFlags ? payload.ReadU32() : m_defaults.flags;
@@ -79,10 +81,15 @@ HRESULT TrackRun::Read(SourceCursor payload, uint64_t sourceLength) {
 TrackRun::Sample TrackRun::GetSample(uint32_t index) const {
   ByteCursor row(ByteView(m_rows).subspan(index * RowSize()));
   Sample sample{m_defaults.duration, m_defaults.size,
-                index == 0 ? m_firstSampleFlags : m_defaults.flags};
+                index == 0 ? m_firstSampleFlags : m_defaults.flags, 0};
   if (m_flags & kHasDurations) sample.duration = row.ReadU32();
   if (m_flags & kHasSizes) sample.size = row.ReadU32();
   if (m_flags & kHasFlags) sample.flags = row.ReadU32();
+  if (m_flags & kHasCompositionOffsets) {
+    const uint32_t offset = row.ReadU32();
+    // Only version 1 lets a sample be presented before it is decoded.
+    sample.compositionOffset = m_version == 0 ? int64_t{offset} : static_cast<int32_t>(offset);
+  }
   return sample;
 }
 

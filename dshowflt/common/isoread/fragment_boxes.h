@@ -36,6 +36,7 @@ class TrackRun {
     uint32_t duration;
     uint32_t size;
     uint32_t flags;
+    int64_t compositionOffset;
 
     bool IsSync() const;
   };
@@ -56,6 +57,7 @@ class TrackRun {
   size_t RowSize() const;
 
   FragmentDefaults m_defaults;
+  uint32_t m_version = 0;
   uint32_t m_flags = 0;
   uint32_t m_sampleCount = 0;
   std::optional<int32_t> m_dataOffset;
@@ -65,7 +67,7 @@ class TrackRun {
 
 // A sample that reading may start at. The numbers count from 1.
 struct FragmentIndexEntry {
-  int64_t time = 0;  // in media units
+  int64_t time = 0;  // when the sample is presented, in media units
   uint64_t moofOffset = 0;
   uint32_t trafNumber = 0;
   uint32_t trunNumber = 0;

@@ -156,7 +156,7 @@ class trakBox {
   HRESULT ReadTrun(SourceCursor payload, const TrackFragmentHeader& header, MoofData* data);
   HRESULT PrepareTableForRuns();
   HRESULT AppendRun(const TrackRun& run, uint64_t offset);
-  uint32_t CountSamplesBeforeSeekTarget(uint32_t runLength);
+  uint32_t CountSamplesBeforeSeekTarget(uint32_t runLength, bool* holdsTarget);
   int64_t TableEndTime();
 
   IAsyncReader* const m_source;

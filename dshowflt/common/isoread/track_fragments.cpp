@@ -172,8 +172,14 @@ HRESULT trakBox::AppendRun(const TrackRun& run, uint64_t offset) {
   if (uint64_t{countBefore} + count > std::min<uint64_t>(m_sourceLength, UINT32_MAX)) {
     return VFW_E_INVALID_FILE_FORMAT;
   }
-  const uint32_t beforeTarget = CountSamplesBeforeSeekTarget(count);
+  bool holdsTarget = false;
+  const uint32_t beforeTarget = CountSamplesBeforeSeekTarget(count, &holdsTarget);
   if (count == 0) return S_OK;
+  // The index times the target as it is presented, while the table counts decoding time.
+  if (holdsTarget && beforeTarget < count) {
+    m_tableStartTime =
+        SaturatingSubtract(m_tableStartTime, run.GetSample(beforeTarget).compositionOffset);
+  }
 
   for (uint32_t i = 0; i < count; ++i) {
     const TrackRun::Sample sample = run.GetSample(i);
@@ -187,10 +193,12 @@ HRESULT trakBox::AppendRun(const TrackRun& run, uint64_t offset) {
   return S_OK;
 }
 
-uint32_t trakBox::CountSamplesBeforeSeekTarget(uint32_t runLength) {
+uint32_t trakBox::CountSamplesBeforeSeekTarget(uint32_t runLength, bool* holdsTarget) {
+  *holdsTarget = false;
   if (m_seekTarget.trafNumber > 0) return runLength;
   CountDown(&m_seekTarget.trunNumber);
   if (m_seekTarget.trunNumber > 0) return runLength;
+  *holdsTarget = m_seekTarget.sampleNumber > 0;
   CountDown(&m_seekTarget.sampleNumber);
   return std::exchange(m_seekTarget.sampleNumber, 0);
 }

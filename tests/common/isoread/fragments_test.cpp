@@ -108,4 +108,16 @@ TEST(Fragments, GiveTheIndexedSampleItsTimeAfterASeek) {
   EXPECT_EQ(ListSamples(track), "0+3@0-10*");
 }
 
+TEST(Fragments, TakeTheIndexedTimeAsThatOfPresentation) {
+  const std::string first = "[moof [traf [tfhd #1 #1 #0 #0] [trun #0 #1]]] [mdat]";
+  // The indexed second sample is presented 20 units after it is decoded.
+  const std::string second = "[moof [traf [tfhd #1 #1 #0 #100] [trun 00000800 #3 #0 #20 #20]]]";
+  TestMovie movie(Fragmented(first + second + "[mfra [tfra #0 #1 #0 #1  #900000 #" +
+                             std::to_string(2000 + Boxes(first).size()) +
+                             " 010102] [mfro #0 #59]]"));
+  trakBox& track = movie.Track();
+  EXPECT_EQ(track.SeekFragment(900'000), S_OK);
+  EXPECT_EQ(ListAll(track), "100+3@899970-899980* 103+3@899980-899990 106+3@899990-900000");
+}
+
 }  // namespace
