@@ -18,9 +18,12 @@
 struct trakFragment {
   SampleTimeTable times;
   SampleLayout layout;
-  std::vector<uint32_t> syncSamples;  // from 1; none means all
+  std::vector<uint32_t> syncSamples;  // from 1
   bool holdsRuns = false;
   std::optional<int64_t> firstDecodeTime;  // the first sample's, as the fragments count
+
+  // An 'stbl' without sync samples has only those; the runs of fragments list theirs.
+  bool AllSync() const { return syncSamples.empty() && !holdsRuns; }
 };
 
 struct SampleInfo : SamplePlace {

@@ -175,8 +175,9 @@ HRESULT trakBox::AppendRun(const TrackRun& run, uint64_t offset) {
   bool holdsTarget = false;
   const uint32_t beforeTarget = CountSamplesBeforeSeekTarget(count, &holdsTarget);
   if (count == 0) return S_OK;
+  const bool isTarget = holdsTarget && beforeTarget < count;
   // The index times the target as it is presented, while the table counts decoding time.
-  if (holdsTarget && beforeTarget < count) {
+  if (isTarget) {
     m_tableStartTime =
         SaturatingSubtract(m_tableStartTime, run.GetSample(beforeTarget).compositionOffset);
   }
@@ -188,7 +189,11 @@ HRESULT trakBox::AppendRun(const TrackRun& run, uint64_t offset) {
     // The table began with the time of the seek's target, which these samples precede.
     if (i < beforeTarget) m_tableStartTime = SaturatingSubtract(m_tableStartTime, sample.duration);
   }
-  if (run.GetSample(0).IsSync()) m_table->syncSamples.push_back(countBefore + 1);
+  // Only sync samples are indexed.
+  if (run.GetSample(0).IsSync() || (isTarget && beforeTarget == 0)) {
+    m_table->syncSamples.push_back(countBefore + 1);
+  }
+  if (isTarget && beforeTarget > 0) m_table->syncSamples.push_back(countBefore + beforeTarget + 1);
   m_table->layout.AppendChunk(offset, count, run.DescriptionIndex());
   return S_OK;
 }

@@ -120,19 +120,23 @@ HRESULT trakBox::NextSyncSample(int64_t sample, int64_t* syncSample) {
   CAutoLock lock(&m_lock);
   *syncSample = m_table ? std::max<int64_t>(sample, 0) : 0;
   if (!m_table) return S_FALSE;
+  if (m_table->AllSync()) return S_OK;
   const auto& numbers = m_table->syncSamples;
-  if (numbers.empty()) return S_OK;
   const auto next = std::upper_bound(numbers.begin(), numbers.end(), sample);
-  *syncSample = int64_t{next == numbers.end() ? numbers.back() : *next} - 1;
-  return next == numbers.end() ? S_FALSE : S_OK;
+  if (next != numbers.end()) {
+    *syncSample = int64_t{*next} - 1;
+    return S_OK;
+  }
+  *syncSample = numbers.empty() ? 0 : int64_t{numbers.back()} - 1;
+  return S_FALSE;
 }
 
 HRESULT trakBox::PrevSyncSample(int64_t sample, int64_t* syncSample) {
   CAutoLock lock(&m_lock);
   *syncSample = m_table ? std::max<int64_t>(sample, 0) : 0;
   if (!m_table) return S_FALSE;
+  if (m_table->AllSync()) return S_OK;
   const auto& numbers = m_table->syncSamples;
-  if (numbers.empty()) return S_OK;
   const auto next = std::upper_bound(numbers.begin(), numbers.end(), SaturatingAdd(sample, 1));
   *syncSample = next == numbers.begin() ? 0 : int64_t{next[-1]} - 1;
   return next == numbers.begin() ? S_FALSE : S_OK;
@@ -156,7 +160,7 @@ bool trakBox::IsSyncSample(int64_t sample) {
   CAutoLock lock(&m_lock);
   if (!m_table) return false;
   const auto& numbers = m_table->syncSamples;
-  return numbers.empty() ||
+  return m_table->AllSync() ||
          std::binary_search(numbers.begin(), numbers.end(), SaturatingAdd(sample, 1));
 }
 

@@ -30,6 +30,8 @@ TEST(Fragments, PlaceAndTimeTheSamplesOfEachRun) {
       {"[traf [tfhd #0 #1] [tfdt #0 #500] [trun #0 #2]] [traf [tfhd #0 #1] [tfdt #0 #527] [trun #0 "
        "#1]]",
        "2000+3@0-10* 2003+3@10-27 2006+3@27-37*"},
+      // A run that begins with a sample that others depend on adds no sync sample.
+      {"[traf [tfhd #0 #1] [trun 00000004 #2 00010000]]", "2000+3@0-10 2003+3@10-20"},
       // The header's defaults last for its track fragment alone.
       {"[traf [tfhd 0000003A #1 #1 #4 #6 00010000] [trun #0 #1]] [traf [tfhd 00010000 #1] [trun #0 "
        "#1]"
@@ -103,21 +105,21 @@ TEST(Fragments, GiveTheIndexedSampleItsTimeAfterASeek) {
   EXPECT_EQ(track.SeekFragment(900'005), S_OK);
   EXPECT_EQ(ListAll(track),
             "100+3@899960-899970* 200+3@899970-899980* 203+3@899980-899990* 206+3@899990-900000 "
-            "209+3@900000-900010");
+            "209+3@900000-900010*");
   EXPECT_EQ(track.SeekFragment(5), S_OK);
   EXPECT_EQ(ListSamples(track), "0+3@0-10*");
 }
 
 TEST(Fragments, TakeTheIndexedTimeAsThatOfPresentation) {
   const std::string first = "[moof [traf [tfhd #1 #1 #0 #0] [trun #0 #1]]] [mdat]";
-  // The indexed second sample is presented 20 units after it is decoded.
+  // The indexed second sample is a sync sample, presented 20 units after it is decoded.
   const std::string second = "[moof [traf [tfhd #1 #1 #0 #100] [trun 00000800 #3 #0 #20 #20]]]";
   TestMovie movie(Fragmented(first + second + "[mfra [tfra #0 #1 #0 #1  #900000 #" +
                              std::to_string(2000 + Boxes(first).size()) +
                              " 010102] [mfro #0 #59]]"));
   trakBox& track = movie.Track();
   EXPECT_EQ(track.SeekFragment(900'000), S_OK);
-  EXPECT_EQ(ListAll(track), "100+3@899970-899980* 103+3@899980-899990 106+3@899990-900000");
+  EXPECT_EQ(ListAll(track), "100+3@899970-899980* 103+3@899980-899990* 106+3@899990-900000");
 }
 
 }  // namespace
