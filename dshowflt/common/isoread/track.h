@@ -188,6 +188,7 @@ class trakBox {
   uint64_t m_sourceLength = 0;
   std::vector<FragmentIndexEntry> m_fragmentIndex;
   FragmentIndexEntry m_seekTarget;  // its numbers count down as the scan nears it
+  bool m_timedByIndex = false;      // the table starts at the seek target's indexed time
   REFERENCE_TIME m_fixedSampleDuration = 0;
   bool m_dropTable = false;
 };

@@ -69,6 +69,7 @@ HRESULT trakBox::SeekFragment(int64_t mediaTime) {
   m_seekTarget = m_fragmentIndex[FindIndexEntry(m_fragmentIndex, mediaTime)];
   m_table.reset();
   m_tableStartTime = m_seekTarget.time;
+  m_timedByIndex = true;
   m_scan = SourceCursor(m_source, 0, static_cast<int64_t>(m_sourceLength));
   m_scan.Fail(m_scan.Take(m_seekTarget.moofOffset).Result());
   return ReadNextFragment();
@@ -97,6 +98,7 @@ HRESULT trakBox::ReadMoof(SourceCursor payload, uint64_t start) {
     return ReadTraf(child, &data);
   });
   m_seekTarget = {};
+  m_timedByIndex = false;
   return hr;
 }
 
@@ -126,6 +128,12 @@ HRESULT trakBox::ReadTfdt(SourceCursor payload) {
   const int64_t decodeTime = ClampToI64(payload.ReadUInt(FullBox::Open(&payload).TimeSize()));
   RETURN_UNLESS_OK(payload.Result());
   if (!m_table) m_table.emplace();
+  // The decoding time of a seek's first fragment is surer than the index's time of the target,
+  // which is that of its presentation and which writers count from different origins.
+  if (m_timedByIndex && SampleCount() == 0) {
+    m_tableStartTime = decodeTime;
+    m_timedByIndex = false;
+  }
   const int64_t impliedFirst = decodeTime - TotalDuration();
   if (!m_table->firstDecodeTime) m_table->firstDecodeTime = impliedFirst;
   const int64_t gap = SaturatingSubtract(impliedFirst, *m_table->firstDecodeTime);
@@ -177,7 +185,7 @@ HRESULT trakBox::AppendRun(const TrackRun& run, uint64_t offset) {
   if (count == 0) return S_OK;
   const bool isTarget = holdsTarget && beforeTarget < count;
   // The index times the target as it is presented, while the table counts decoding time.
-  if (isTarget) {
+  if (isTarget && m_timedByIndex) {
     m_tableStartTime =
         SaturatingSubtract(m_tableStartTime, run.GetSample(beforeTarget).compositionOffset);
   }
@@ -187,7 +195,9 @@ HRESULT trakBox::AppendRun(const TrackRun& run, uint64_t offset) {
     m_table->layout.AppendSize(sample.size);
     m_table->times.Append(sample.duration);
     // The table began with the time of the seek's target, which these samples precede.
-    if (i < beforeTarget) m_tableStartTime = SaturatingSubtract(m_tableStartTime, sample.duration);
+    if (i < beforeTarget && m_timedByIndex) {
+      m_tableStartTime = SaturatingSubtract(m_tableStartTime, sample.duration);
+    }
   }
   // Only sync samples are indexed.
   if (run.GetSample(0).IsSync() || (isTarget && beforeTarget == 0)) {

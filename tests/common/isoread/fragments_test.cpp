@@ -110,16 +110,23 @@ TEST(Fragments, GiveTheIndexedSampleItsTimeAfterASeek) {
   EXPECT_EQ(ListSamples(track), "0+3@0-10*");
 }
 
-TEST(Fragments, TakeTheIndexedTimeAsThatOfPresentation) {
-  const std::string first = "[moof [traf [tfhd #1 #1 #0 #0] [trun #0 #1]]] [mdat]";
-  // The indexed second sample is a sync sample, presented 20 units after it is decoded.
-  const std::string second = "[moof [traf [tfhd #1 #1 #0 #100] [trun 00000800 #3 #0 #20 #20]]]";
-  TestMovie movie(Fragmented(first + second + "[mfra [tfra #0 #1 #0 #1  #900000 #" +
-                             std::to_string(2000 + Boxes(first).size()) +
-                             " 010102] [mfro #0 #59]]"));
-  trakBox& track = movie.Track();
-  EXPECT_EQ(track.SeekFragment(900'000), S_OK);
-  EXPECT_EQ(ListAll(track), "100+3@899970-899980* 103+3@899980-899990* 106+3@899990-900000");
+TEST(Fragments, TakeTheIndexedTimeAsThatOfPresentationUnlessTheFragmentHasItsDecodingTime) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "100+3@899970-899980* 103+3@899980-899990* 106+3@899990-900000"},
+      {"[tfdt #0 #899950]", "100+3@899950-899960* 103+3@899960-899970* 106+3@899970-899980"},
+  };
+  for (const auto& [decodingTime, samples] : cases) {
+    const std::string first = "[moof [traf [tfhd #1 #1 #0 #0] [trun #0 #1]]] [mdat]";
+    // The indexed second sample is a sync sample, presented 20 units after it is decoded.
+    const std::string second = std::string("[moof [traf [tfhd #1 #1 #0 #100] ") + decodingTime +
+                               "[trun 00000800 #3 #0 #20 #20]]]";
+    TestMovie movie(Fragmented(first + second + "[mfra [tfra #0 #1 #0 #1  #900000 #" +
+                               std::to_string(2000 + Boxes(first).size()) +
+                               " 010102] [mfro #0 #59]]"));
+    trakBox& track = movie.Track();
+    EXPECT_EQ(track.SeekFragment(900'000), S_OK);
+    EXPECT_EQ(ListAll(track), samples) << decodingTime;
+  }
 }
 
 }  // namespace
