@@ -66,13 +66,17 @@ HRESULT trakBox::SeekFragment(int64_t mediaTime) {
   const int64_t reach = SaturatingAdd(TableEndTime(), ToMediaUnits(kReadAheadLimit));
   if (m_table && mediaTime >= m_tableStartTime && mediaTime < reach) return S_OK;
 
-  m_seekTarget = m_fragmentIndex[FindIndexEntry(m_fragmentIndex, mediaTime)];
-  m_table.reset();
-  m_tableStartTime = m_seekTarget.time;
-  m_timedByIndex = true;
-  m_scan = SourceCursor(m_source, 0, static_cast<int64_t>(m_sourceLength));
-  m_scan.Fail(m_scan.Take(m_seekTarget.moofOffset).Result());
-  return ReadNextFragment();
+  for (size_t entry = FindIndexEntry(m_fragmentIndex, mediaTime);; --entry) {
+    m_seekTarget = m_fragmentIndex[entry];
+    m_table.reset();
+    m_tableStartTime = m_seekTarget.time;
+    m_timedByIndex = true;
+    m_scan = SourceCursor(m_source, 0, static_cast<int64_t>(m_sourceLength));
+    m_scan.Fail(m_scan.Take(m_seekTarget.moofOffset).Result());
+    const HRESULT hr = ReadNextFragment();
+    // The fragment's own decoding time may show that the time sought lies in the one before.
+    if (hr != S_OK || mediaTime >= m_tableStartTime || entry == 0) return hr;
+  }
 }
 
 int64_t trakBox::TableEndTime() { return SaturatingAdd(m_tableStartTime, TotalDuration()); }

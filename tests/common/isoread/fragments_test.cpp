@@ -129,4 +129,15 @@ TEST(Fragments, TakeTheIndexedTimeAsThatOfPresentationUnlessTheFragmentHasItsDec
   }
 }
 
+TEST(Fragments, SeekTheFragmentBeforeWhenTheIndexTimesOneEarly) {
+  const std::string first = "[moof [traf [tfhd #1 #1 #0 #0] [tfdt #0 #0] [trun #0 #1]]] [mdat]";
+  const std::string second = "[moof [traf [tfhd #1 #1 #0 #100] [tfdt #0 #900000] [trun #0 #1]]]";
+  TestMovie movie(
+      Fragmented(first + second + "[mfra [tfra #0 #1 #0 #2  #0 #2000 010101  #899990 #" +
+                 std::to_string(2000 + Boxes(first).size()) + " 010101] [mfro #0 #70]]"));
+  trakBox& track = movie.Track();
+  EXPECT_EQ(track.SeekFragment(899'995), S_OK);
+  EXPECT_EQ(ListAll(track), "0+3@0-900000* 100+3@900000-900010*");
+}
+
 }  // namespace
