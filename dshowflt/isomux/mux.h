@@ -18,6 +18,7 @@
 
 class CFileWriter;
 class CMovie;
+class CMuxTrack;
 
 // Below HKEY_CURRENT_USER.
 inline constexpr char kSettingsKey[] =
@@ -127,6 +128,8 @@ class CMux final : public CBaseMux,
   HRESULT ReleaseWriter();
 
   HRESULT TakeSample(CBaseMuxInputPin& pin, IMediaSample* sample);
+  // Null unless the input pin of that index is connected and has a track.
+  CMuxTrack* ConnectedTrack(int index) const;
   const CBaseMuxInputPin* FirstVideoPin() const;
 
   HRESULT WriteRemainingSamples();

@@ -57,10 +57,14 @@ HRESULT CMux::TakeSample(CBaseMuxInputPin& pin, IMediaSample* sample) {
   return WriteQueuedSamples(/*flushing=*/false);
 }
 
+CMuxTrack* CMux::ConnectedTrack(int index) const {
+  const CBaseMuxInputPin* pin = ExistingInputPin(index);
+  return pin && pin->IsConnected() ? CMuxTrack::Of(*pin) : nullptr;
+}
+
 PictureType CMux::GetSamplePictureType(int index, IMediaSample* sample) {
   CAutoLock lock(StreamingLock());
-  const CBaseMuxInputPin* pin = ExistingInputPin(index);
-  CMuxTrack* track = pin && pin->IsConnected() ? CMuxTrack::Of(*pin) : nullptr;
+  CMuxTrack* track = ConnectedTrack(index);
   ByteView bytes;
   if (!track || track->Kind() != TrackKind::Video || FAILED(GetSampleBytes(sample, &bytes))) {
     return PictureType::Unknown;
@@ -71,8 +75,7 @@ PictureType CMux::GetSamplePictureType(int index, IMediaSample* sample) {
 HRESULT CMux::ConvertSample(int index, IMediaSample* sample, ByteView* out) {
   CAutoLock lock(StreamingLock());
   RETURN_IF_FAILED(GetSampleBytes(sample, out));
-  const CBaseMuxInputPin* pin = ExistingInputPin(index);
-  CMuxTrack* track = pin ? CMuxTrack::Of(*pin) : nullptr;
+  CMuxTrack* track = ConnectedTrack(index);
   if (!track) return S_OK;
   if (track->Kind() == TrackKind::Subtitle) return track->Subtitles().ConvertText(*out, out);
   return track->Processors().ConvertSample(*out, out);
