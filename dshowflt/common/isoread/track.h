@@ -22,7 +22,7 @@ struct trakFragment {
   bool holdsRuns = false;
   std::optional<int64_t> firstDecodeTime;  // the first sample's, as the fragments count
 
-  // An 'stbl' without sync samples has only those; the runs of fragments list theirs.
+  // An 'stbl' without an 'stss' holds sync samples alone; the runs of fragments list theirs.
   bool AllSync() const { return syncSamples.empty() && !holdsRuns; }
 };
 
