@@ -14,7 +14,10 @@ std::string ClassesText(const std::string& path, const char* name = nullptr) {
 }
 
 std::string Server() { return ClassesText("CLSID\\" + kFilter + "\\InprocServer32"); }
-std::string TypeLibraryFile() { return ClassesText(kTypeLibrary + "\\409\\win64"); }
+// A module registers its type library under the platform of its own width.
+std::string TypeLibraryFile() {
+  return ClassesText(kTypeLibrary + (sizeof(void*) == 8 ? "\\409\\win64" : "\\409\\win32"));
+}
 
 void NameAsServer(const std::string& path) {
   RegistryKey key;
