@@ -4,7 +4,8 @@
 // next file, and one that is removed stays out of sight until its track is finished.
 //
 // Changes to the streams take the streaming lock and then this object's own. A text takes only the
-// latter, and so never waits for the disk. The control is never called with that lock held.
+// latter, and so never waits for a sample being written; in low-memory mode, though, its bytes go
+// to the spill file like any other's. The control is never called with that lock held.
 #pragma once
 
 #include <list>

@@ -23,6 +23,7 @@ enum class H264Form {
 // A failure may leave the type partly changed.
 //
 // The forms with 'avcC' keep the format type, so an MPEG2VIDEOINFO has the box in place of its own
-// fields and is good for its bitmap header alone. The others turn one into a VIDEOINFOHEADER2 when
-// they rewrite its sequence header.
+// fields and is good for its bitmap header alone. The start-code forms turn one into a
+// VIDEOINFOHEADER2 when they rewrite its sequence header. The stream forms keep an MPEG2VIDEOINFO,
+// with its sequence header emptied.
 HRESULT ConvertH264MediaType(CMediaType* type, H264Form form);
