@@ -13,12 +13,13 @@ class CKWAVCmnImp : public CFilterDispatchImpl<IVKMCommon>, public IQXSerializab
   // The key is a path below HKEY_CURRENT_USER, or null for a filter that keeps nothing there. It
   // must outlive the object, whose construction therefore cannot fail.
   explicit CKWAVCmnImp(const char* settingsKey) : m_settingsKey(settingsKey) {}
-  virtual ~CKWAVCmnImp() = default;
 
-  // Other filters of the family are reached by place in the IVKMCommon table: after the destructor
-  // come operations that this one does not serve, of one argument and then of two, and
-  // GetSettingsKey has place 45. The destructor fills places 38 and 39 with this compiler, so the
-  // first operation of one argument has no place of its own.
+  // Other filters of the family are reached by place in the IVKMCommon table: place 38 holds their
+  // destructor, then come operations that this one does not serve, of one argument and then of
+  // two, and GetSettingsKey has place 45. No place may destroy the filter, which goes with its last
+  // reference, so place 38 answers E_NOTIMPL like the others.
+  virtual HRESULT STDMETHODCALLTYPE Reserved38(void*) { return E_NOTIMPL; }
+  virtual HRESULT STDMETHODCALLTYPE Reserved39(void*) { return E_NOTIMPL; }
   virtual HRESULT STDMETHODCALLTYPE Reserved40(void*) { return E_NOTIMPL; }
   virtual HRESULT STDMETHODCALLTYPE Reserved41(void*, void*) { return E_NOTIMPL; }
   virtual HRESULT STDMETHODCALLTYPE Reserved42(void*, void*) { return E_NOTIMPL; }
@@ -55,6 +56,10 @@ class CKWAVCmnImp : public CFilterDispatchImpl<IVKMCommon>, public IQXSerializab
   STDMETHODIMP get_InputPinStreamSubType(LONG, BSTR*) override { return E_NOTIMPL; }
 
  protected:
+  // Not virtual, because a virtual destructor would take places in the table. The derived filter
+  // is destroyed through its own.
+  ~CKWAVCmnImp() = default;
+
   CQXPersistenceImpl m_persistence;
 
  private:

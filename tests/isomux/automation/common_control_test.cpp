@@ -44,14 +44,17 @@ TEST(CommonControl, CarriesSettingsThroughItsRegistryKeyIfItHasOne) {
   EXPECT_EQ(keyless.LoadSettings(), E_NOTIMPL);
 }
 
-// Another module knows these operations only by their places in the table.
-TEST(CommonControl, AnswersItsSettingsKeyFromPlace45) {
+// Another module knows these operations only by their places in the table. None of them may
+// destroy the filter, which lives on the stack here.
+TEST(CommonControl, AnswersThePlacesAfterItsOwnWithoutDestroyingItself) {
   ControlledFilter filter("SOFTWARE\\VORN");
   IVKMCommon* const common = &filter;
   void* const* const table = *reinterpret_cast<void* const* const*>(common);
   using OneArgument = HRESULT(STDMETHODCALLTYPE*)(IVKMCommon*, void*);
   using TwoArguments = HRESULT(STDMETHODCALLTYPE*)(IVKMCommon*, void*, void*);
-  EXPECT_EQ(reinterpret_cast<OneArgument>(table[40])(common, nullptr), E_NOTIMPL);
+  for (const size_t place : {38, 39, 40}) {
+    EXPECT_EQ(reinterpret_cast<OneArgument>(table[place])(common, nullptr), E_NOTIMPL) << place;
+  }
   for (const size_t place : {41, 42, 43, 44}) {
     EXPECT_EQ(reinterpret_cast<TwoArguments>(table[place])(common, nullptr, nullptr), E_NOTIMPL)
         << place;
