@@ -56,8 +56,8 @@ HRESULT CPropertiesPage::OnActivate() {
   for (const OutputTypeEntry& type : kOutputTypes) {
     SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(type.name));
   }
+  // What the user chose on an earlier visit, applied or not.
   SendMessageW(list, CB_SETCURSEL, m_outputType, 0);
-  m_fastSave = m_outputFlags & IsoMux_OutputFlags_FastSave;
   CheckDlgButton(Dialog(), IDC_FAST_SAVE, m_fastSave ? BST_CHECKED : BST_UNCHECKED);
   m_hovered = nullptr;
   return CFilterPage::OnActivate();

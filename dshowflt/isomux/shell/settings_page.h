@@ -29,6 +29,6 @@ class CPropertiesPage final : public CFilterPage {
   ComPtr<IVKIsoMux> m_filter;
   LONG m_outputType = IsoMux_OutputType_Default;
   LONG m_outputFlags = IsoMux_OutputFlags_Default;  // as read or applied
-  bool m_fastSave = false;
+  bool m_fastSave = false;                          // as last chosen, applied or not
   HWND m_hovered = nullptr;
 };

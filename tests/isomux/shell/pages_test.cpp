@@ -74,6 +74,25 @@ TEST_F(Pages, ShowTheFiltersValuesAndApplyAlsoAfterTheUserWentToAnotherTab) {
   EXPECT_EQ(InRegistry(), "3 0");
 }
 
+TEST_F(Pages, ShowAndApplyTheUsersChoicesWhenTheUserComesBackFromAnotherTab) {
+  m_filter->put_OutputFlags(IsoMux_OutputFlags_FastSave);
+  const HWND dialog = m_frame->Open(m_page.Get(), m_filter.Get());
+  ChooseType(dialog, 'P');
+  ClickFastSave(dialog);
+  EXPECT_EQ(m_page->Deactivate(), S_OK);
+  const auto about = m_module.Create<IPropertyPage>(CLSID_VKIsoMuxAboutPage);
+  m_frame->Open(about.Get(), m_filter.Get());
+  EXPECT_EQ(about->Deactivate(), S_OK);
+
+  const HWND again = m_frame->Activate(m_page.Get());
+  EXPECT_EQ(WindowText(GetDlgItem(again, kTypeList)), "PSP");
+  EXPECT_EQ(IsDlgButtonChecked(again, kFastSave), UINT{BST_UNCHECKED});
+  EXPECT_EQ(m_page->IsPageDirty(), S_OK);
+  EXPECT_EQ(m_page->Apply(), S_OK);
+  EXPECT_EQ(InFilter(), "2 0");
+  EXPECT_EQ(InRegistry(), "2 0");
+}
+
 TEST_F(Pages, TheDescriptionFollowsTheMouse) {
   m_filter->put_OutputType(IsoMux_OutputType_3GP);
   const HWND dialog = m_frame->Open(m_page.Get(), m_filter.Get());
