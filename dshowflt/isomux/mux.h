@@ -132,6 +132,7 @@ class CMux final : public CBaseMux,
   CMuxTrack* ConnectedTrack(int index) const;
   const CBaseMuxInputPin* FirstVideoPin() const;
 
+  HRESULT QueueLastTexts();
   HRESULT WriteRemainingSamples();
   HRESULT WriteMarkers(REFERENCE_TIME end);
   HRESULT WriteMarkerNode(REFERENCE_TIME time, REFERENCE_TIME end, ByteView sample);

@@ -15,6 +15,7 @@ HRESULT CMux::DeliverEndOfStream() {
     if (FAILED(hr) && SUCCEEDED(result)) result = Abort(hr);
   };
   m_subtitles.EndText();
+  attempt(QueueLastTexts());
   attempt(WriteRemainingSamples());
   attempt(m_writer->WritePendingHeader(*m_movie));
   attempt(m_movie->FinishInputTracks());
@@ -23,6 +24,21 @@ HRESULT CMux::DeliverEndOfStream() {
   }
   attempt(m_movie->FinishChapterTrack());
   attempt(m_writer->Finish(*m_movie));
+  return result;
+}
+
+// A text that stays longer than one sample can is repeated when the next one comes. The last of
+// each track has none to wait for.
+HRESULT CMux::QueueLastTexts() {
+  HRESULT result = S_OK;
+  const auto finish = [&](CBaseMuxSampleQueueParent& input) {
+    CMuxTrack* track = CMuxTrack::Of(input);
+    if (!track || track->Kind() != TrackKind::Subtitle) return;
+    const HRESULT hr = track->Subtitles().Finish(input.Queue());
+    if (SUCCEEDED(result)) result = hr;
+  };
+  ForEachActiveInput(finish);
+  for (const auto& input : m_subtitles.RemovedStreams()) finish(*input);
   return result;
 }
 

@@ -39,6 +39,11 @@ HRESULT CSubtitleTimeline::LeadUpTo(CBaseMuxSampleQueue& queue, std::optional<RE
   return S_OK;
 }
 
+HRESULT CSubtitleTimeline::Finish(CBaseMuxSampleQueue& queue) {
+  if (!m_lastStart || TimeBetween(*m_lastStart, m_lastStop) > kLongestGap) return S_OK;
+  return FillUntil(queue, m_lastStop);
+}
+
 HRESULT CSubtitleTimeline::FillUntil(CBaseMuxSampleQueue& queue, REFERENCE_TIME start) {
   if (TimeBetween(*m_lastStart, start) > kLongestGap) return E_INVALIDARG;
   // The last text is repeated if it is to stay for longer than one sample can.

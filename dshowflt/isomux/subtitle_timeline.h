@@ -15,6 +15,9 @@ class CSubtitleTimeline {
   // one without a stop stays until the next. E_INVALIDARG for a start that lies years ahead.
   HRESULT LeadUpTo(CBaseMuxSampleQueue& queue, std::optional<REFERENCE_TIME> start,
                    std::optional<REFERENCE_TIME> stop, ByteView text, ByteView* sample);
+  // Once no text is to follow: queues what keeps the last one up until its stop. One without a
+  // stop, or with one further off than any gap may be, ends with its own sample.
+  HRESULT Finish(CBaseMuxSampleQueue& queue);
   // The text's sample alone, with no place on the timeline; it lasts until the next call.
   HRESULT ConvertText(ByteView text, ByteView* sample) { return m_textAlone.Convert(text, sample); }
 

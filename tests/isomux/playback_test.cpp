@@ -144,6 +144,26 @@ TEST(Playback, SubtitlesFromAPinAndFromTheControlAreShownForTheirTimes) {
   EXPECT_EQ(ProbeStream(file, 2).at("tag:language"), "deu");
 }
 
+TEST(Playback, ALastSubtitleLongerThanOneSampleStaysUntilItsStop) {
+  const InstalledSubtitleControl control;
+  Recording recording;
+  recording.AddInput(PlainVideo(kSecond));
+  const TestSample text = Text("long", kSecond / 2, 3'000 * kSecond + kSecond / 2);
+  recording.AddInput({SubtitleType(), {text}});
+  ASSERT_EQ(control->AddStream(7), S_OK);
+  control->onStart = [&] {
+    EXPECT_EQ(control->Send(7, text), S_OK);
+    return control->callback->OnEndOfStream(7);
+  };
+  const RecordedFile file = recording.Record();
+  for (const int stream : {1, 2}) {
+    SCOPED_TRACE(stream);
+    EXPECT_EQ(SubtitlesOf(file, std::to_string(stream)),
+              "00:00:00,500 00:35:47,500 long 00:35:47,500 00:50:00,500 long\n");
+    EXPECT_EQ(ProbeStream(file, stream).at("duration"), "3000.500000");
+  }
+}
+
 TEST(Playback, ChaptersRotationAspectAndHighSampleRatesAreWhatWasSet) {
   TestStream video = EncodedStream(Codec::H265).Delayed(0);
   ASSERT_EQ(ConvertToVideoInfo2(video.type), S_OK);

@@ -95,6 +95,8 @@ TEST(SubtitlesOnAPin, HaveTheTimeBetweenThemFilled) {
       {{text("open", 0, {}), text("b", 3, 4)}, "open:3 b:1 "},
       {{text("a", 0, 1), text("b", 5'001, 5'002)}, "a:1 :2147 :2147 :706 b:1 "},
       {{text("long", 0, 3'000), text("b", 3'001, 3'002)}, "long:2147 long:853 :1 b:1 "},
+      {{text("a", 0, 1), text("last", 2, 3'002)}, "a:1 :1 last:2147 last:853 "},
+      {{text("for years", 0, 200'000'000)}, "for years:2147.48 "},
   };
   for (const auto& c : cases) {
     const TestStream stream{SubtitleType(), c.texts};
@@ -144,6 +146,21 @@ TEST_F(SubtitleControl, RemovingTheLastOpenStreamFinishesTheFileWithItsText) {
   EXPECT_EQ(m_recording.graph.DrainEvents(10'000), GraphEventList{{EC_COMPLETE}});
   EXPECT_EQ(Send(1), E_POINTER);
   EXPECT_EQ(Timeline(m_recording.File(), 1), ":1 a:1 ");
+}
+
+TEST_F(SubtitleControl, KeepsTheLastTextUntilItsStopWhenTheStreamEndsOrIsRemoved) {
+  for (const DWORD stream : {1, 2}) ASSERT_EQ(m_control->AddStream(stream), S_OK);
+  ASSERT_EQ(m_recording.Run(), S_OK);
+  for (const DWORD stream : {1, 2}) {
+    ASSERT_EQ(m_control->Send(stream, Text("long", kSecond, 3'001 * kSecond)), S_OK);
+  }
+  ASSERT_EQ(m_control->callback->OnEndOfStream(1), S_OK);
+  ASSERT_EQ(m_control->callback->OnRemoveStream(2), S_OK);
+  m_recording.EndStreams();
+  EXPECT_EQ(m_recording.graph.DrainEvents(10'000), GraphEventList{{EC_COMPLETE}});
+  for (const int track : {1, 2}) {
+    EXPECT_EQ(Timeline(m_recording.File(), track), ":1 long:2147 long:853 ") << track;
+  }
 }
 
 TEST_F(SubtitleControl, AStreamAddedWhileStreamingWaitsForTheNextFile) {
