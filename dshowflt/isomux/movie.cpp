@@ -70,9 +70,12 @@ HRESULT CMovie::FinishInputTracks() {
   for (const CMuxTrack* track : m_inputTracks) {
     start = std::min(start, track->FirstStart().value_or(start));
   }
+  // Players look for the chapters beside the pictures, or beside the sound when there are none.
+  const TrackKind chaptered = m_hasVideo ? TrackKind::Video : TrackKind::Audio;
   HRESULT result = S_OK;
   for (CMuxTrack* track : m_inputTracks) {
-    const HRESULT hr = track->Finish(start, m_chapterTrack.get());
+    const CMuxTrack* chapters = track->Kind() == chaptered ? m_chapterTrack.get() : nullptr;
+    const HRESULT hr = track->Finish(start, chapters);
     if (SUCCEEDED(result)) result = hr;
     CoverTrack(*track);
   }

@@ -20,7 +20,7 @@ HRESULT CMuxTrack::Finish(REFERENCE_TIME movieStart, const CMuxTrack* chapters) 
   RETURN_IF_FAILED(SetDurations());
   // Each box that cannot be had is missed alone: a lost chapter reference keeps the field order.
   const HRESULT referred = CatchOutOfMemory([&] {
-    if (chapters && m_kind == TrackKind::Video) {
+    if (chapters) {
       m_box->Add<CBox>(FourCC("tref"))->Add<CChapterReferenceBox>(chapters->Id());
     }
   });

@@ -44,9 +44,9 @@ class CMuxTrack final : public CBaseMuxUserObject {
   std::optional<REFERENCE_TIME> FirstStart() const { return m_recorder->FirstStart(); }
   void SetDataOffset(uint64_t offset) { m_recorder->SetDataOffset(offset); }
 
-  // Completes the boxes. The movie's timeline begins at `movieStart`, a sample time; a video track
-  // refers to the chapter track, which may be null. Without memory, the track still plays but lacks
-  // that reference or its field order.
+  // Completes the boxes. The movie's timeline begins at `movieStart`, a sample time; the track
+  // refers to `chapters` unless that is null. Without memory, the track still plays but lacks that
+  // reference or its field order.
   HRESULT Finish(REFERENCE_TIME movieStart, const CMuxTrack* chapters);
   // After Finish: where the track ends, counted from the start of the movie.
   uint64_t EndTime() const { return m_delay + m_recorder->Duration(); }

@@ -164,6 +164,22 @@ TEST(Playback, ALastSubtitleLongerThanOneSampleStaysUntilItsStop) {
   }
 }
 
+TEST(Playback, ChaptersOfSoundAloneAreFound) {
+  Recording recording;
+  ASSERT_EQ(recording.mux->put_OutputType(IsoMux_OutputType_iPod), S_OK);
+  recording.AddInput(EncodedStream(Codec::Aac));
+  ASSERT_EQ(recording.mux->AddMarker(Bstr(OLESTR("One")).Get(), 0, 0), S_OK);
+  ASSERT_EQ(recording.mux->AddMarker(Bstr(OLESTR("Two")).Get(), 1, 0), S_OK);
+  const RecordedFile file = recording.Record();
+
+  std::string chapters;
+  for (ProbeRecord& chapter : Probe(file.path, kChaptersAllowed + "-show_chapters")) {
+    chapters += chapter["start"] + "-" + chapter["end"] + ":" + chapter["tag:title"] + " ";
+  }
+  EXPECT_EQ(chapters, "0-1000:One 1000-2027:Two ");
+  EXPECT_EQ(OutputOf("mediainfo --Inform='Menu;%Menu For%' " + file.path), "1\n");
+}
+
 TEST(Playback, ChaptersRotationAspectAndHighSampleRatesAreWhatWasSet) {
   TestStream video = EncodedStream(Codec::H265).Delayed(0);
   ASSERT_EQ(ConvertToVideoInfo2(video.type), S_OK);

@@ -132,6 +132,20 @@ TEST(Tracks, HaveTheBoxesOfTheirKindAndThePspProfileDescribesThem) {
             (Words{200, 200, 25 << 16, 25 << 16, 320 << 16 | 240}));
 }
 
+TEST(Tracks, OfSoundReferToTheChaptersWhenThereIsNoVideo) {
+  Recording recording;
+  recording.AddInput(NoiseStream(Audio("mp4a").type, 10, 100 * kMillisecond, 800));
+  recording.AddInput(PlainSound(kSecond));
+  recording.AddInput({SubtitleType()});
+  recording.mux->AddMarker(nullptr, 0, 0);
+  const Bytes file = recording.Record().bytes;
+  for (const char* sound : {"moov/trak[0]", "moov/trak[1]"}) {
+    EXPECT_EQ(ChildTypes(file, sound), "tkhd edts mdia tref") << sound;
+    EXPECT_EQ(BoxWords(file, std::string(sound) + "/tref/chap"), Words{4}) << sound;
+  }
+  EXPECT_EQ(ChildTypes(file, "moov/trak[2]"), "tkhd edts mdia");
+}
+
 TEST(Tracks, OfTwoFieldJpegKeepTheirFieldOrderWhateverMemoryRunsOutAtTheEnd) {
   const auto field = [](const char* polarity) {
     return Hex(std::string("FFD8 FFE0 0010 'AVI1' ") + polarity +
