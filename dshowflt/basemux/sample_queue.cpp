@@ -46,8 +46,7 @@ void CBaseMuxSampleQueue::AppendNode(NodePtr node) {
 
 void CBaseMuxSampleQueue::ResortTail() {
   CAutoLock lock(&m_lock);
-  for (Node* node = m_tail; node && node->m_prev; node = node->m_prev) {
-    Node* const previous = node->m_prev;
+  for (Node *node = m_tail, *previous; node && (previous = Earlier(*node)); node = previous) {
     const bool inOrder = previous->m_start <= node->m_start;
     if (!inOrder) {
       std::swap(previous->m_start, node->m_start);
@@ -149,6 +148,18 @@ HRESULT CBaseMuxSampleQueue::DumpToDisk(uint32_t* budget) {
     return m_store->MoveToSpillFile(&node.m_block, node.Used(), budget);
   };
   if (m_pending && *budget > 0) RETURN_IF_FAILED(dump(*m_pending));
-  for (Node* node = m_tail; node && *budget > 0; node = node->m_prev) RETURN_IF_FAILED(dump(*node));
+  for (Node* node = m_tail; node && *budget > 0; node = Earlier(*node)) {
+    RETURN_IF_FAILED(dump(*node));
+  }
   return S_OK;
+}
+
+uint64_t CBaseMuxSampleQueue::StepsTaken() const {
+  CAutoLock lock(&m_lock);
+  return m_stepsTaken;
+}
+
+CBaseMuxSampleQueue::Node* CBaseMuxSampleQueue::Earlier(const Node& node) const {
+  ++m_stepsTaken;
+  return node.m_prev;
 }

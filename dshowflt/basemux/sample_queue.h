@@ -66,6 +66,10 @@ class CBaseMuxSampleQueue {
   bool IsReady(bool flushing) const;
   // The head's start when the queue is ready.
   std::optional<REFERENCE_TIME> GetReadyStart(bool flushing) const;
+  // The steps from a node to its neighbour that walks along the list have taken since the queue
+  // was made. Appending in order takes one and looking at the queue none, which is what keeps a
+  // queue of millions of nodes as fast as a short one.
+  uint64_t StepsTaken() const;
 
   // Emptying.
 
@@ -92,6 +96,8 @@ class CBaseMuxSampleQueue {
 
   HRESULT AddPart(Part& part, ByteView& data);
   HRESULT OpenNode(Part& part, bool byteTimed);
+  // Every walk along the list steps through this, which counts the step.
+  Node* Earlier(const Node& node) const;
 
   CBaseMuxSampleQueueParent* const m_owner;
   CDiskOrMemoryAllocator* const m_store;
@@ -110,4 +116,5 @@ class CBaseMuxSampleQueue {
   uint32_t m_count = 0;
   uint32_t m_syncCount = 0;
   bool m_mayReorder = false;
+  mutable uint64_t m_stepsTaken = 0;
 };

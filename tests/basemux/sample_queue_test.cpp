@@ -133,12 +133,14 @@ TEST_F(SampleQueue, AnswersAFailedAllocationAndStaysUsable) {
   EXPECT_EQ(TakeAll(queue), (QueuedNodes{{1, 1, kTimedSync, "spl"}, {2, 0, 0, "it"}}));
 }
 
-// Scanning for readiness would take minutes, and deleting recursively would overflow the stack.
+// Scanning for readiness would take minutes, which the steps show after a few nodes, and deleting
+// recursively would overflow the stack.
 TEST_F(SampleQueue, StaysFastWhenItGrowsVeryLong) {
   queue.SetMediaType(VideoAtRate(0));
-  for (int i = 0; i < 300'000; ++i) {
+  for (uint64_t i = 0; i < 300'000; ++i) {
     ASSERT_EQ(AddText(queue, "p", i, i + 1, i == 0 ? kTimedSync : kNodeTimeValid), S_OK);
     ASSERT_FALSE(queue.IsReady(false));
+    ASSERT_LE(queue.StepsTaken(), 2 * (i + 1)) << i;
   }
 }
 
