@@ -29,6 +29,7 @@ std::optional<DISKITEM> FreeList::FirstFit(uint64_t size) const {
   const auto hasRoom = [size](const Tree& tree) { return tree && tree->largest >= size; };
   for (const Tree* tree = &m_root; hasRoom(*tree);) {
     const Node& node = **tree;
+    Step();
     if (hasRoom(node.lower)) {
       tree = &node.lower;
     } else if (node.gap.size >= size) {
@@ -43,6 +44,7 @@ std::optional<DISKITEM> FreeList::FirstFit(uint64_t size) const {
 std::optional<DISKITEM> FreeList::LastBefore(uint64_t offset) const {
   std::optional<DISKITEM> last;
   for (const Node* node = m_root.get(); node;) {
+    Step();
     const bool before = node->gap.offset < offset;
     if (before) last = node->gap;
     node = before ? node->higher.get() : node->lower.get();
@@ -72,6 +74,7 @@ void FreeList::Insert(Tree node, DISKITEM gap) {
 // Leaves the gaps below `offset` in the tree and answers the others.
 FreeList::Tree FreeList::SplitOff(Tree& tree, uint64_t offset) {
   if (!tree) return nullptr;
+  Step();
   if (tree->gap.offset < offset) {
     Tree rest = SplitOff(tree->higher, offset);
     tree->UpdateLargest();
@@ -87,6 +90,7 @@ FreeList::Tree FreeList::SplitOff(Tree& tree, uint64_t offset) {
 FreeList::Tree FreeList::Join(Tree lower, Tree higher) {
   if (!lower) return higher;
   if (!higher) return lower;
+  Step();
   if (lower->priority > higher->priority) {
     lower->higher = Join(std::move(lower->higher), std::move(higher));
     lower->UpdateLargest();

@@ -28,6 +28,9 @@ class FreeList {
   std::optional<DISKITEM> FirstFit(uint64_t size) const;
   std::optional<DISKITEM> Last() const { return LastBefore(UINT64_MAX); }
   int32_t Count() const { return m_count; }
+  // The nodes of the tree that operations have visited since the list was made: a few for each
+  // level of the tree, however many gaps it holds.
+  uint64_t StepsTaken() const { return m_stepsTaken; }
 
  private:
   // A treap: a search tree by offset that random priorities keep shallow.
@@ -42,8 +45,10 @@ class FreeList {
     void UpdateLargest();
   };
 
-  static Tree SplitOff(Tree& tree, uint64_t offset);
-  static Tree Join(Tree lower, Tree higher);
+  Tree SplitOff(Tree& tree, uint64_t offset);
+  Tree Join(Tree lower, Tree higher);
+  // Every operation calls it for each node it visits.
+  void Step() const { ++m_stepsTaken; }
 
   std::optional<DISKITEM> LastBefore(uint64_t offset) const;
   Tree Extract(uint64_t offset);
@@ -52,4 +57,5 @@ class FreeList {
   Tree m_root;
   int32_t m_count = 0;
   uint32_t m_random = 1;
+  mutable uint64_t m_stepsTaken = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <random>
 
 #include "common/result.h"
@@ -112,14 +113,31 @@ TEST(SpillFile, FillsAndCopiesRangesOfManyPieces) {
   EXPECT_EQ(file.CopyToStream(stream.Get(), 0, 1), STG_E_MEDIUMFULL);
 }
 
-// A list that is searched or shifted from its start would take minutes.
+// A list that is searched or shifted from its start would take minutes, which the steps show after
+// a few hundred gaps.
 TEST(FreeList, StaysFastWithVeryManyGaps) {
   constexpr uint64_t kGaps = 100'000;
   FreeList gaps;
-  for (uint64_t i = 0; i < kGaps; ++i) ASSERT_EQ(gaps.Add({2 * i, 1}), S_OK);
+  auto stepsOfTheLast = [&gaps, before = uint64_t{0}]() mutable {
+    return gaps.StepsTaken() - std::exchange(before, gaps.StepsTaken());
+  };
+  // A few for each level of a tree that holds the gaps.
+  const auto fewSteps = [&gaps]() -> uint64_t {
+    return 24 * std::bit_width(static_cast<uint32_t>(gaps.Count()) + 1);
+  };
+  for (uint64_t i = 0; i < kGaps; ++i) {
+    ASSERT_EQ(gaps.Add({2 * i, 1}), S_OK);
+    ASSERT_LE(stepsOfTheLast(), fewSteps()) << i;
+  }
   ASSERT_EQ(gaps.Add({2 * kGaps, 2}), S_OK);
-  for (uint64_t i = 0; i < kGaps; ++i) ASSERT_EQ(gaps.FirstFit(2)->offset, 2 * kGaps);
-  for (uint64_t i = 0; i < kGaps; ++i) ASSERT_EQ(gaps.Add({2 * i + 1, 1}), S_OK);
+  for (uint64_t i = 0; i < kGaps; ++i) {
+    ASSERT_EQ(gaps.FirstFit(2)->offset, 2 * kGaps);
+    ASSERT_LE(stepsOfTheLast(), fewSteps()) << i;
+  }
+  for (uint64_t i = 0; i < kGaps; ++i) {
+    ASSERT_EQ(gaps.Add({2 * i + 1, 1}), S_OK);
+    ASSERT_LE(stepsOfTheLast(), fewSteps()) << i;
+  }
   EXPECT_EQ(gaps.Count(), 1);
   EXPECT_EQ(gaps.Last()->size, 2 * kGaps + 2);
 }
