@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "support/box_finder.h"
 #include "support/media_programs.h"
 #include "support/recording.h"
@@ -202,6 +204,41 @@ TEST(Playback, ChaptersRotationAspectAndHighSampleRatesAreWhatWasSet) {
   EXPECT_EQ(OutputOf("mediainfo --Inform='Video;%Rotation%' " + file.path), "90.000\n");
   EXPECT_EQ(ProbeStream(file, 1).at("sample_rate"), "96000");
   EXPECT_EQ(DecodeSound(file.path).size(), 2u * 96'000 * 2);
+}
+
+TEST(Playback, EveryHeaderIsStampedWithTheTimeOfRecordingInSecondsSince1904) {
+  const TestStream& sound = EncodedStream(Codec::Aac);
+  Recording recording;
+  recording.AddInput(sound);
+  ASSERT_EQ(recording.mux->AddMarker(nullptr, 0, 0), S_OK);
+  const std::time_t before = std::time(nullptr);
+  const RecordedFile file = recording.Record();
+  const std::time_t after = std::time(nullptr);
+
+  constexpr uint32_t kFrom1904To1970 = 2'082'844'800;
+  for (const char* header : {"moov/mvhd", "moov/trak[0]/tkhd", "moov/trak[0]/mdia/mdhd",
+                             "moov/trak[1]/tkhd", "moov/trak[1]/mdia/mdhd"}) {
+    const std::vector<uint32_t> words = BoxWords(file.bytes, header);
+    EXPECT_GE(words.at(1), before + kFrom1904To1970) << header;
+    EXPECT_LE(words.at(1), after + kFrom1904To1970) << header;
+    EXPECT_EQ(words.at(2), words.at(1)) << header;  // modified when it was made
+  }
+
+  // ffprobe reads a number below the seconds from 1904 to 1970 as a Unix time, so the boxes alone
+  // show that epoch; its text of a time sorts as the time does.
+  const auto probeText = [](std::time_t time) {
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S.000000Z", std::gmtime(&time));
+    return std::string(text);
+  };
+  const std::vector<ProbeRecord> stamps =
+      Probe(file.path,
+            kChaptersAllowed + "-show_entries format_tags=creation_time:stream_tags=creation_time");
+  ASSERT_EQ(stamps.size(), 3u);  // the movie's and its two tracks'
+  for (const ProbeRecord& stamp : stamps) {
+    EXPECT_GE(stamp.at("tag:creation_time"), probeText(before));
+    EXPECT_LE(stamp.at("tag:creation_time"), probeText(after));
+  }
 }
 
 }  // namespace
