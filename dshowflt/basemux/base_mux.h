@@ -80,10 +80,10 @@ class CBaseMux : public CBaseFilter {
 
   // Whether the queue that is next in turn must wait, and with it all others.
   virtual bool HoldQueue(CBaseMuxSampleQueue* queue) = 0;
-  // Their answers are ignored. A chunk that fails has no end.
+  // Their answers are ignored. A chunk that fails has no end, unless flushing.
   virtual HRESULT BeginChunk() { return S_OK; }
   virtual HRESULT EndChunk() { return S_OK; }
-  // The node is deleted afterwards. A failure ends the writing.
+  // The node is deleted afterwards. A failure ends the writing, unless flushing.
   virtual HRESULT OnDeq(CBaseMuxSampleQueueParent*, CBaseMuxSampleQueueNode*) { return S_OK; }
 
   // The queue's operations of these names for input pin `index`; E_FAIL when there is none.
@@ -96,7 +96,8 @@ class CBaseMux : public CBaseFilter {
   // The scheduler. Its caller holds the streaming lock.
 
   // Hands nodes to OnDeq in chunks of up to 0.3 s, always from the queue that starts earliest.
-  // Unless flushing, it stops as soon as an input is not ready or that queue spans less than 0.3 s.
+  // Unless flushing, it stops as soon as an input is not ready or that queue spans less than 0.3 s,
+  // or at the first failure. Flushing, it hands out every node and answers the first failure.
   HRESULT WriteQueuedSamples(bool flushing);
   // Null when none may be written. Ties go to the earlier input, and pins come first.
   CBaseMuxSampleQueue* PickNextQueue(bool flushing);

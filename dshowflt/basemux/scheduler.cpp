@@ -28,6 +28,7 @@ CBaseMuxSampleQueue* CBaseMux::PickNextQueue(bool flushing) {
 }
 
 HRESULT CBaseMux::WriteQueuedSamples(bool flushing) {
+  HRESULT result = S_OK;
   while (CBaseMuxSampleQueue* queue = PickNextQueue(flushing)) {
     if (!flushing && !queue->HasSpan(kChunkSpan)) break;
     if (HoldQueue(queue)) {
@@ -35,20 +36,26 @@ HRESULT CBaseMux::WriteQueuedSamples(bool flushing) {
       if (queue->IsEmpty()) continue;
       break;
     }
-    RETURN_IF_FAILED(WriteChunk(*queue, flushing));
+    const HRESULT hr = WriteChunk(*queue, flushing);
+    if (FAILED(hr) && !flushing) return hr;
+    if (FAILED(hr) && SUCCEEDED(result)) result = hr;
   }
-  return S_OK;
+  return result;
 }
 
 HRESULT CBaseMux::WriteChunk(CBaseMuxSampleQueue& queue, bool flushing) {
   BeginChunk();
+  HRESULT result = S_OK;
   REFERENCE_TIME room = kChunkSpan;
   for (auto node = queue.PopHead(); node; node = queue.PopHeadWithin(room, flushing)) {
     room = SaturatingSubtract(room, node->Duration());
-    RETURN_IF_FAILED(OnDeq(queue.Owner(), node.get()));
+    const HRESULT hr = OnDeq(queue.Owner(), node.get());
+    // Flushing is the last chance of the nodes behind: one that fails must not cost them theirs.
+    if (FAILED(hr) && !flushing) return hr;
+    if (FAILED(hr) && SUCCEEDED(result)) result = hr;
   }
   EndChunk();
-  return S_OK;
+  return result;
 }
 
 HRESULT CBaseMux::DumpSamplesToDisk(uint32_t budget) {

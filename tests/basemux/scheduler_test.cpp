@@ -104,6 +104,13 @@ TEST_F(Scheduler, EndsAtAFailureAndKeepsTheRestQueued) {
   EXPECT_EQ(Write(true), "[ab[cd]");
 }
 
+TEST_F(Scheduler, FlushesEveryNodePastAFailureAndAnswersIt) {
+  Add(AddAudio(), "abcdefg");
+  mux.failing = "b";
+  EXPECT_EQ(mux.WriteQueuedSamples(true), E_ABORT);
+  EXPECT_EQ(mux.chunks, "[abc][def][g]");
+}
+
 TEST_F(Scheduler, WritesEverythingWhateverTheTimes) {
   auto& queue = AddAudio();
   constexpr REFERENCE_TIME kTimes[] = {INT64_MAX, INT64_MIN, 0, INT64_MIN + 1, INT64_MAX - 1};
