@@ -6,6 +6,14 @@
 #include "isomux/movie.h"
 #include "isomux/mux.h"
 
+namespace {
+
+void KeepFirstFailure(HRESULT* first, HRESULT next) {
+  if (FAILED(next) && SUCCEEDED(*first)) *first = next;
+}
+
+}  // namespace
+
 // Upstream filters ignore what EndOfStream answers, and Stop answers S_OK, so a failure has to go
 // to the graph.
 HRESULT CMux::DeliverEndOfStream() {
@@ -34,34 +42,42 @@ HRESULT CMux::QueueLastTexts() {
   const auto finish = [&](CBaseMuxSampleQueueParent& input) {
     CMuxTrack* track = CMuxTrack::Of(input);
     if (!track || track->Kind() != TrackKind::Subtitle) return;
-    const HRESULT hr = track->Subtitles().Finish(input.Queue());
-    if (SUCCEEDED(result)) result = hr;
+    KeepFirstFailure(&result, track->Subtitles().Finish(input.Queue()));
   };
   ForEachActiveInput(finish);
   for (const auto& input : m_subtitles.RemovedStreams()) finish(*input);
   return result;
 }
 
+// The samples are all there is of a recording. One that cannot be written still has its place in
+// the file and its row in the tables, and those behind it are written all the same.
 HRESULT CMux::WriteRemainingSamples() {
+  HRESULT result = S_OK;
   if (IsStopped()) {
     TRACE(
         "\nCMux::DeliverEndOfStream is called from Stopped state. I cannot deliver samples to the "
         "output pin anymore");
-    RETURN_IF_FAILED(m_writer->LeaveSamplesForStream());
+    KeepFirstFailure(&result, m_writer->LeaveSamplesForStream());
   }
-  RETURN_IF_FAILED(m_writer->WritePendingHeader(*m_movie));
-  RETURN_IF_FAILED(WriteQueuedSamples(/*flushing=*/true));
-  for (const auto& input : m_subtitles.RemovedStreams()) {
-    while (const auto node = input->Queue().PopHead()) {
-      RETURN_IF_FAILED(OnDeq(input.get(), node.get()));
+  // Without what goes in front of them, the samples would not lie where the tables put them.
+  const HRESULT header = m_writer->WritePendingHeader(*m_movie);
+  KeepFirstFailure(&result, header);
+  if (SUCCEEDED(header)) {
+    KeepFirstFailure(&result, WriteQueuedSamples(/*flushing=*/true));
+    for (const auto& input : m_subtitles.RemovedStreams()) {
+      while (const auto node = input->Queue().PopHead()) {
+        KeepFirstFailure(&result, OnDeq(input.get(), node.get()));
+      }
     }
   }
   SampleStore().SetMemoryMode(/*lowMemory=*/false);
-  return S_OK;
+  return result;
 }
 
-// Marker times count from the start of the movie. Those behind its end are left out.
+// Marker times count from the start of the movie. Those behind its end are left out. Like the
+// samples, a chapter that cannot be written keeps its place, and those behind it are written.
 HRESULT CMux::WriteMarkers(REFERENCE_TIME end) {
+  HRESULT result = S_OK;
   const CCounterLock lock(m_markers.Lock(), /*exclusive=*/false);
   const int32_t count = m_markers.GetCount();
   for (int32_t i = 0; i < count && m_markers.GetAt(i).Time() <= end; ++i) {
@@ -70,13 +86,13 @@ HRESULT CMux::WriteMarkers(REFERENCE_TIME end) {
     if (i == 0 && marker.Time() > 0) {
       CMarker untitled;
       RETURN_IF_FAILED(untitled.Init(0, 0, nullptr));
-      RETURN_IF_FAILED(WriteMarkerNode(0, marker.Time(), untitled.View()));
+      KeepFirstFailure(&result, WriteMarkerNode(0, marker.Time(), untitled.View()));
     }
     const REFERENCE_TIME next = i + 1 < count ? std::min(m_markers.GetAt(i + 1).Time(), end) : end;
-    RETURN_IF_FAILED(WriteMarkerNode(std::max<REFERENCE_TIME>(marker.Time(), 0),
-                                     std::max<REFERENCE_TIME>(next, 0), marker.View()));
+    KeepFirstFailure(&result, WriteMarkerNode(std::max<REFERENCE_TIME>(marker.Time(), 0),
+                                              std::max<REFERENCE_TIME>(next, 0), marker.View()));
   }
-  return S_OK;
+  return result;
 }
 
 HRESULT CMux::WriteMarkerNode(REFERENCE_TIME time, REFERENCE_TIME end, ByteView sample) {

@@ -64,6 +64,18 @@ Bytes WithoutCreationTimes(Bytes file) {
   return file;
 }
 
+// Whether a reader would take the file for a whole one: it finds the movie, and all that the
+// tables of its tracks hold inside the file.
+bool LooksWhole(const Bytes& bytes) {
+  try {
+    const RecordedFile file{bytes, ""};
+    for (int track = 0; track < RecordingApplication::kTracks; ++track) file.Samples(track);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 bool IsSubsequence(const std::vector<Bytes>& part, const std::vector<Bytes>& whole) {
   auto next = part.begin();
   for (const Bytes& sample : whole) next += next != part.end() && *next == sample;
@@ -78,6 +90,9 @@ DWORD OpenHandles() {
 
 class Faults : public testing::TestWithParam<std::tuple<FileLayout, Ending>> {
  protected:
+  // Files that lost bytes while finishing and kept every sample in their tables.
+  mutable size_t m_salvaged = 0;
+
   void Prepare(int64_t memoryLimit, size_t padding) {
     m_scenario = {std::get<FileLayout>(GetParam()), std::get<Ending>(GetParam()), memoryLimit,
                   padding};
@@ -171,11 +186,23 @@ class Faults : public testing::TestWithParam<std::tuple<FileLayout, Ending>> {
   template <class Fault>
   void ExpectSalvage(const Fault&, FaultKind kind, const Outcome& outcome,
                      const TestSink& sink) const {
-    if (kind == FaultKind::Lasting || outcome.whileStreaming.empty()) return;
+    if (kind == FaultKind::Lasting) return;
+    if (outcome.whileStreaming.empty()) return ExpectEveryQueuedSample(sink.Contents());
     const RecordedFile file{sink.Contents(), ""};
     for (int track = 0; track < RecordingApplication::kTracks - 1; ++track) file.Samples(track);
     // The chapters are written last.
     EXPECT_TRUE(IsSubsequence(file.Samples(RecordingApplication::kTracks - 1), m_samples.back()));
+  }
+
+  // A passing failure while finishing costs no more than its own bytes: every sample that was
+  // queued is in the tables, where it would have been. One that strikes the layout itself (the last
+  // flush of the data, the shift, the headers) leaves no movie to be found at all.
+  void ExpectEveryQueuedSample(const Bytes& bytes) const {
+    if (!LooksWhole(bytes)) return;
+    const Bytes file = WithoutCreationTimes(bytes);
+    EXPECT_TRUE(ToBytes(FindBox(file, "moov")) == ToBytes(FindBox(m_faultless.bytes, "moov")))
+        << "the tables differ";
+    m_salvaged += file != m_faultless.bytes;
   }
 
   Scenario m_scenario{};
@@ -202,12 +229,17 @@ TEST_P(Faults, OfTheWriterGiveTheRightFileOrAFailure) {
   SweepFailures<WriterFault>(2);
   if (std::get<FileLayout>(GetParam()) == FileLayout::TemporaryFile) return;  // has no stream
   EXPECT_GE(Sweep<WriterFault>(FaultKind::Short), 1u);
+  // After Stop the samples still queued go through the stream.
+  if (std::get<Ending>(GetParam()) == Ending::Stop) {
+    EXPECT_GE(m_salvaged, 3u);
+  }
 }
 
 TEST_P(Faults, OfTheTemporaryFilesGiveTheRightFileOrAFailure) {
   Prepare(kLowMemoryLimit, 0);
   SweepFailures<DiskFault>(50);
   EXPECT_GE(Sweep<DiskFault>(FaultKind::Short), 20u);
+  EXPECT_GE(m_salvaged, 50u);
 }
 
 }  // namespace

@@ -123,6 +123,28 @@ TEST(DirectLayouts, KeepAllOtherSamplesInPlaceAfterARefusedDelivery) {
   }
 }
 
+TEST(DirectLayouts, FinishWritingThePicturesLeftAfterOneFailsAndLeaveLowMemoryMode) {
+  const TestStream video = LargePictures();
+  for (const FileLayout layout : {FileLayout::HeadersFirst, FileLayout::FastSave}) {
+    Recording recording(layout, {}, /*memoryLimit=*/20'000);
+    recording.AddInput(video);
+    recording.AddInput(PlainVideo(0));  // silent, so that every picture waits for the end
+    ASSERT_EQ(recording.Run(), S_OK);
+    ASSERT_EQ(recording.SendUntil(), S_OK);
+    ASSERT_TRUE(TemporaryFiles().at(0).starts_with("QBu"));
+    recording.sink->FailOperation(1);
+    recording.EndStreams();
+    // The spill file goes with low-memory mode, while the graph still runs.
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>());
+    EXPECT_EQ(recording.graph.Stop(), S_OK);
+    EXPECT_EQ(recording.graph.DrainEvents(),
+              (GraphEventList{{EC_ERRORABORT, STG_E_MEDIUMFULL}, {EC_COMPLETE}}));
+    const std::vector<Bytes> samples = recording.File().Samples(0);
+    ASSERT_EQ(samples.size(), video.samples.size());
+    EXPECT_TRUE(samples.back() == video.samples.back().data);
+  }
+}
+
 TEST(FastSaveLayout, WritesItsFileTypeAgainWhenTheFlushOfAStopLostIt) {
   Recording recording(FileLayout::FastSave);
   recording.AddInput(PlainVideo(kSecond));
