@@ -186,7 +186,14 @@ class Faults : public testing::TestWithParam<std::tuple<FileLayout, Ending>> {
   template <class Fault>
   void ExpectSalvage(const Fault&, FaultKind kind, const Outcome& outcome,
                      const TestSink& sink) const {
-    if (kind == FaultKind::Lasting) return;
+    if (kind == FaultKind::Lasting) {
+      // Once the writer takes nothing more, whatever passes for a whole file is the right one.
+      const Bytes bytes = sink.Contents();
+      if (std::is_same_v<Fault, WriterFault> && LooksWhole(bytes)) {
+        EXPECT_TRUE(WithoutCreationTimes(bytes) == m_faultless.bytes) << "the file differs";
+      }
+      return;
+    }
     if (outcome.whileStreaming.empty()) return ExpectEveryQueuedSample(sink.Contents());
     const RecordedFile file{sink.Contents(), ""};
     for (int track = 0; track < RecordingApplication::kTracks - 1; ++track) file.Samples(track);
