@@ -132,10 +132,12 @@ HRESULT trakBox::ReadTfdt(SourceCursor payload) {
   const int64_t decodeTime = ClampToI64(payload.ReadUInt(FullBox::Open(&payload).TimeSize()));
   RETURN_UNLESS_OK(payload.Result());
   if (!m_table) m_table.emplace();
-  // The decoding time of a seek's first fragment is surer than the index's time of the target,
-  // which is that of its presentation and which writers count from different origins.
-  if (m_timedByIndex && SampleCount() == 0) {
+  // The track's first samples start at their fragment's decoding time, read in order as after a
+  // seek. That time is surer than the index's time of a seek's target, which is that of its
+  // presentation and which writers count from different origins.
+  if (SampleCount() == 0) {
     m_tableStartTime = decodeTime;
+    m_table->firstDecodeTime = decodeTime;
     m_timedByIndex = false;
   }
   const int64_t impliedFirst = decodeTime - TotalDuration();

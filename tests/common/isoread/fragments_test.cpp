@@ -26,10 +26,11 @@ TEST(Fragments, PlaceAndTimeTheSamplesOfEachRun) {
       {"[traf [tfhd #0 #2] [trun #1 #2 #100]] [traf [tfhd #0 #1] [trun #0 #1]]", "2110+3@0-10*"},
       {"[traf [tfhd #0 #2] [trun #1 #2]] [traf [tfhd 00020000 #1] [trun #1 #1 #90]]",
        "2090+3@0-10*"},
-      // A gap before a fragment's decode time goes to the sample before it.
+      // The first fragment's decode time starts the table, and a gap before a later one goes to
+      // the sample before it.
       {"[traf [tfhd #0 #1] [tfdt #0 #500] [trun #0 #2]] [traf [tfhd #0 #1] [tfdt #0 #527] [trun #0 "
        "#1]]",
-       "2000+3@0-10* 2003+3@10-27 2006+3@27-37*"},
+       "2000+3@500-510* 2003+3@510-527 2006+3@527-537*"},
       // A run that begins with a sample that others depend on adds no sync sample.
       {"[traf [tfhd #0 #1] [trun 00000004 #2 00010000]]", "2000+3@0-10 2003+3@10-20"},
       // The header's defaults last for its track fragment alone.
@@ -49,6 +50,30 @@ TEST(Fragments, ContinueTheSamplesOfTheMovieBox) {
       Fragmented("[moof [traf [tfhd #0 #1] [trun #0 #2]]]",
                  "[stts #0 #1 #2 #4] [stsz #0 #7 #2] [stsc #0 #1 #1 #1 #1] [stco #0 #2 #10 #30]"));
   EXPECT_EQ(ListAll(movie.Track()), "10+7@0-4* 30+7@4-8* 2000+3@8-18* 2003+3@18-28");
+}
+
+TEST(Fragments, StartAtTheFirstDecodingTimeWhetherReadInOrderOrSought) {
+  // Track 2 starts 10 units before track 1, whose second fragment begins after a gap of 5.
+  const std::string first =
+      "[moof [traf [tfhd #0 #1] [tfdt 01000000 #0 #9000000] [trun #0 #2]]"
+      "[traf [tfhd #0 #2] [tfdt #0 #8999990] [trun #0 #1]]] [mdat]";
+  const std::string second = "[moof [traf [tfhd #0 #1] [tfdt #0 #9000025] [trun #0 #1]]] [mdat]";
+  const std::string secondAt = std::to_string(2000 + Boxes(first).size());
+  const std::string file =
+      Fragmented(first + second + "[mfra [tfra #0 #1 #0 #2  #9000000 #2000 010101  #9000025 #" +
+                 secondAt + " 010101] [mfro #0 #70]]");
+  const std::string secondSample = secondAt + "+3@9000025-9000035*";
+
+  TestMovie inOrder(file);
+  EXPECT_EQ(ListAll(inOrder.Track(0)),
+            "2000+3@9000000-9000010* 2003+3@9000010-9000025 " + secondSample);
+  EXPECT_EQ(ListAll(inOrder.Track(1)), "2006+5@8999990-9000000*");
+  for (const int64_t time : {9'000'000, 9'000'030}) {
+    TestMovie sought(file);
+    EXPECT_EQ(sought.Track().SeekFragment(time), S_OK);
+    EXPECT_EQ(ListAll(sought.Track()),
+              time == 9'000'000 ? ListSamples(inOrder.Track()) : secondSample);
+  }
 }
 
 TEST(Fragments, KeepAnsweringTheFailureOfAScan) {
