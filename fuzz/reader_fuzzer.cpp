@@ -1,5 +1,9 @@
 // The box and track reader. The input is a file, plain or fragmented.
 
+#include <sanitizer/allocator_interface.h>
+
+#include <algorithm>
+
 #include "common/isoread/movie_reader.h"
 #include "common/media/media_type_text.h"
 #include "fuzz/fuzz_input.h"
@@ -12,6 +16,20 @@ constexpr int kSamplesToRead = 24;
 constexpr int kMostMediaTypes = 32;
 constexpr int64_t kPlaces[] = {0,          1,         20'000, 1'000'000, INT32_MAX,
                                UINT32_MAX, INT64_MAX, -1,     INT64_MIN};
+
+// However few bytes its samples take, a file may not cost the reader more than a fixed multiple of
+// its size, all of an input's allocations together. The rest is for the smallest inputs.
+constexpr size_t kHeapPerFileByte = 128;
+constexpr size_t kHeapBesides = 1 << 20;
+
+// The most that the heap has held since it was last set.
+size_t g_heapPeak = 0;
+
+void NoteAllocation(const volatile void*, size_t) {
+  g_heapPeak = std::max(g_heapPeak, __sanitizer_get_current_allocated_bytes());
+}
+
+void NoteRelease(const volatile void*) {}
 
 void ReadMediaTypes(trakBox& track) {
   CMediaType type;
@@ -79,10 +97,21 @@ void ReadTrack(trakBox& track, ByteView file) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  REQUIRE(__sanitizer_install_malloc_and_free_hooks(NoteAllocation, NoteRelease));
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  MemorySource source(ToBytes({data, size}));
-  MovieReader reader(&source);
-  if (reader.Read() != S_OK) return 0;
-  for (const auto& track : reader.Tracks()) ReadTrack(*track, source.bytes);
+  const size_t heapBefore = __sanitizer_get_current_allocated_bytes();
+  g_heapPeak = heapBefore;
+  {
+    MemorySource source(ToBytes({data, size}));
+    MovieReader reader(&source);
+    if (reader.Read() == S_OK) {
+      for (const auto& track : reader.Tracks()) ReadTrack(*track, source.bytes);
+    }
+  }
+  REQUIRE(g_heapPeak - heapBefore <= kHeapPerFileByte * size + kHeapBesides);
   return 0;
 }

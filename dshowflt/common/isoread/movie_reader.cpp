@@ -23,13 +23,16 @@ HRESULT FindTopLevelBox(SourceCursor* file, uint32_t type, SourceCursor* payload
 HRESULT MovieReader::Read() {
   m_tracks.clear();
   SourceCursor file = WholeSource(m_source);
+  m_sampleAllowance.Reset(file.Remaining());
   SourceCursor moov;
   HRESULT hr = FindTopLevelBox(&file, FourCC("moov"), &moov);
   if (hr == S_OK) hr = ReadMoov(moov);
   if (hr != S_OK) return FAILED(hr) ? hr : VFW_E_INVALID_FILE_FORMAT;
   if (!m_isFragmented) return S_OK;
 
-  for (const auto& track : m_tracks) track->StartFragments(file, &m_fragmentDefaults);
+  for (const auto& track : m_tracks) {
+    track->StartFragments(file, &m_fragmentDefaults, &m_sampleAllowance);
+  }
   return ReadFragmentIndex() == E_OUTOFMEMORY ? E_OUTOFMEMORY : S_OK;
 }
 

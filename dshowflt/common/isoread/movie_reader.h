@@ -29,5 +29,6 @@ class MovieReader {
   MovieHeader m_header;
   bool m_isFragmented = false;
   FragmentDefaultsByTrack m_fragmentDefaults;
+  SampleAllowance m_sampleAllowance;  // before the tracks, which give back to it when they go
   std::vector<std::unique_ptr<trakBox>> m_tracks;
 };

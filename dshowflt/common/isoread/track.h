@@ -10,6 +10,7 @@
 
 #include "common/crit_sec.h"
 #include "common/isoread/fragment_boxes.h"
+#include "common/isoread/sample_allowance.h"
 #include "common/isoread/sample_entry.h"
 #include "common/isoread/sample_layout.h"
 #include "common/isoread/sample_time_table.h"
@@ -21,6 +22,7 @@ struct trakFragment {
   std::vector<uint32_t> syncSamples;  // from 1
   bool holdsRuns = false;
   std::optional<int64_t> firstDecodeTime;  // the first sample's, as the fragments count
+  SampleAllowance::Share spelledOut;       // the samples that runs and their table hold one by one
 
   // An 'stbl' without an 'stss' holds sync samples alone; the runs of fragments list theirs.
   bool AllSync() const { return syncSamples.empty() && !holdsRuns; }
@@ -105,8 +107,10 @@ class trakBox {
   uint32_t MaxSampleSize();
 
   // Makes this a fragmented track, whose fragments lie among the top-level boxes of `scan`. The
-  // defaults are those of all tracks, and must outlive this one.
-  void StartFragments(SourceCursor scan, const FragmentDefaultsByTrack* defaults);
+  // defaults and the allowance are those of all tracks, and must outlive this one. A run that the
+  // allowance has no room for is VFW_E_INVALID_FILE_FORMAT.
+  void StartFragments(SourceCursor scan, const FragmentDefaultsByTrack* defaults,
+                      SampleAllowance* allowance);
   bool IsFragmented() const { return m_fragmentDefaults != nullptr; }
   void SetFragmentIndex(std::vector<FragmentIndexEntry> index);
   // It starts as the default duration of the track's fragments.
@@ -184,6 +188,7 @@ class trakBox {
   uint32_t m_pcmFlags = 0;
 
   const FragmentDefaultsByTrack* m_fragmentDefaults = nullptr;
+  SampleAllowance* m_sampleAllowance = nullptr;
   SourceCursor m_scan;
   uint64_t m_sourceLength = 0;
   std::vector<FragmentIndexEntry> m_fragmentIndex;

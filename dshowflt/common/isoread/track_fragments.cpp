@@ -17,11 +17,13 @@ void CountDown(uint32_t* count) {
 
 }  // namespace
 
-void trakBox::StartFragments(SourceCursor scan, const FragmentDefaultsByTrack* defaults) {
+void trakBox::StartFragments(SourceCursor scan, const FragmentDefaultsByTrack* defaults,
+                             SampleAllowance* allowance) {
   CAutoLock lock(&m_lock);
   m_scan = scan;
   m_sourceLength = scan.Position() + scan.Remaining();
   m_fragmentDefaults = defaults;
+  m_sampleAllowance = allowance;
   if (const auto own = defaults->find(m_trackId); own != defaults->end()) {
     m_fixedSampleDuration = ToReferenceTime(own->second.duration);
   }
@@ -168,7 +170,7 @@ HRESULT trakBox::PrepareTableForRuns() {
   // What 'stbl' says of all its samples at once must be spelled out before others join them.
   const uint32_t count = SampleCount();
   SampleLayout& layout = m_table->layout;
-  if (count > m_sourceLength) return VFW_E_INVALID_FILE_FORMAT;
+  if (!m_table->spelledOut.Take(m_sampleAllowance, count)) return VFW_E_INVALID_FILE_FORMAT;
   if (layout.ConstantSize() != 0) layout.SetSizes(0, std::vector(count, layout.ConstantSize()));
   if (layout.Sizes().size() != count) return VFW_E_INVALID_FILE_FORMAT;
   if (m_table->syncSamples.empty()) {
@@ -183,7 +185,8 @@ HRESULT trakBox::AppendRun(const TrackRun& run, uint64_t offset) {
   RETURN_IF_FAILED(PrepareTableForRuns());
   const uint32_t count = run.SampleCount();
   const uint32_t countBefore = SampleCount();
-  if (uint64_t{countBefore} + count > std::min<uint64_t>(m_sourceLength, UINT32_MAX)) {
+  if (uint64_t{countBefore} + count > UINT32_MAX ||
+      !m_table->spelledOut.Take(m_sampleAllowance, count)) {
     return VFW_E_INVALID_FILE_FORMAT;
   }
   bool holdsTarget = false;

@@ -76,6 +76,62 @@ TEST(Fragments, StartAtTheFirstDecodingTimeWhetherReadInOrderOrSought) {
   }
 }
 
+TEST(Fragments, HoldNoMoreSamplesOverAllTracksThanTheFileHasBytes) {
+  // Each track has a run of empty samples without rows, which need no byte of the file.
+  const auto spell = [](size_t run) {
+    std::string traks, trexes, trafs;
+    for (const std::string id : {"1", "2", "3", "4"}) {
+      traks += Trak("", "vmhd", std::stoi(id));
+      trexes += "[trex #0 #" + id + " #1 #10 #0 #0]";
+      trafs += "[traf [tfhd #0 #" + id + "] [trun #0 #" + std::to_string(run) + "]]";
+    }
+    return "[moov " + traks + "[mvex " + trexes + "]] [moof " + trafs + "]";
+  };
+  const uint32_t run = static_cast<uint32_t>(Boxes(spell(0)).size() / 2);
+  const struct {
+    HRESULT result;
+    uint32_t samples;
+  } tracks[] = {{S_FALSE, run},
+                {S_FALSE, run},
+                {VFW_E_INVALID_FILE_FORMAT, 0},
+                {VFW_E_INVALID_FILE_FORMAT, 0}};
+
+  TestMovie movie(spell(run));
+  for (size_t i = 0; i < std::size(tracks); ++i) {
+    EXPECT_EQ(movie.Track(i).ReadFragmentsUntilSample(INT64_MAX), tracks[i].result) << i;
+    EXPECT_EQ(movie.Track(i).SampleCount(), tracks[i].samples) << i;
+  }
+}
+
+TEST(Fragments, GiveBackWhatADroppedTableHeld) {
+  // Runs of empty samples, the second of them beyond the reach of reading on.
+  const auto spell = [](uint32_t run, uint32_t secondTime) {
+    const auto moof = [&](uint32_t time) {
+      return "[moof [traf [tfhd 00000018 #1 #100000 #0] [tfdt #0 #" + std::to_string(time) +
+             "] [trun #0 #" + std::to_string(run) + "]]] [mdat]";
+    };
+    return Fragmented(moof(0) + moof(secondTime) + "[mfra [tfra #0 #1 #0 #2  #0 #2000 010101  #" +
+                      std::to_string(secondTime) + " #" +
+                      std::to_string(2000 + Boxes(moof(0)).size()) + " 010101] [mfro #0 #70]]");
+  };
+  // Each holds more than half as many samples as the file has bytes.
+  const auto run = static_cast<uint32_t>(Boxes(spell(0, 0)).size() * 3 / 5);
+  const uint32_t secondTime = run * 100'000 + 900'000;
+
+  TestMovie movie(spell(run, secondTime));
+  trakBox& track = movie.Track();
+  EXPECT_EQ(track.ReadFragmentsUntilSample(INT64_MAX), VFW_E_INVALID_FILE_FORMAT);
+  EXPECT_EQ(track.SampleCount(), run);
+  // Each time lies beyond what reading on would reach, so each seek drops the table.
+  for (const int64_t first : {int64_t{secondTime}, int64_t{0}}) {
+    EXPECT_EQ(track.SeekFragment(first + 500'000), S_OK) << first;
+    EXPECT_EQ(track.SampleCount(), run) << first;
+    int64_t start = 0, end = 0;
+    EXPECT_EQ(track.SampleMediaTimes(0, 1, &start, &end), S_OK);
+    EXPECT_EQ(start, first);
+  }
+}
+
 TEST(Fragments, KeepAnsweringTheFailureOfAScan) {
   const std::pair<const char*, HRESULT> cases[] = {
       {"[moof [traf [tfhd #0 #1] [trun #0 FFFFFFFF]]]", VFW_E_INVALID_FILE_FORMAT},
