@@ -1,7 +1,8 @@
 // One track of an ISO base media file: what it is, and where and when its samples are.
 //
-// Samples count from 0. Media times are in the track's timescale and in decoding order: composition
-// offsets and edit lists are not read. Once its boxes are read, any thread may ask a track.
+// Samples count from 0. Media times are in the track's timescale and in decoding order; composition
+// offsets are asked for apart, and the edit list is handed on as the file has it. Once its boxes
+// are read, any thread may ask a track.
 #pragma once
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <optional>
 
 #include "common/crit_sec.h"
+#include "common/isoread/composition_offsets.h"
 #include "common/isoread/fragment_boxes.h"
 #include "common/isoread/sample_allowance.h"
 #include "common/isoread/sample_entry.h"
@@ -18,6 +20,7 @@
 // The sample table: that of 'stbl', continued by the runs of the fragments read so far.
 struct trakFragment {
   SampleTimeTable times;
+  CompositionOffsets offsets;
   SampleLayout layout;
   std::vector<uint32_t> syncSamples;  // from 1
   bool holdsRuns = false;
@@ -34,6 +37,16 @@ struct SampleInfo : SamplePlace {
 };
 
 enum class MediaKind { None, Video, Audio, Hint, Null };
+
+// An entry of a track's edit list.
+struct Edit {
+  static constexpr int64_t kEmpty = -1;
+  static constexpr int32_t kNormalRate = 0x10000;
+
+  uint64_t duration;  // in the movie's timescale
+  int64_t mediaTime;  // where the edit begins in the media, or kEmpty
+  int32_t rate;       // 16.16 fixed point
+};
 
 using TransformMatrix = std::array<uint32_t, 9>;
 
@@ -57,6 +70,8 @@ class trakBox {
   const TransformMatrix& Matrix() const { return m_matrix; }
   // The tracks that hold this one's chapter titles.
   std::span<const uint32_t> ChapterTracks() const { return m_chapterTracks; }
+  // Empty without one.
+  std::span<const Edit> EditList() const { return m_editList; }
   uint32_t PcmFlags() const { return m_pcmFlags; }
   // Null unless the track has exactly one.
   SampleEntry* Entry() const { return m_entry.get(); }
@@ -77,6 +92,11 @@ class trakBox {
   HRESULT TimeToSampleNumber(int64_t mediaTime, int64_t* sample);
   HRESULT SampleMediaTimes(int64_t sample, uint32_t count, int64_t* start, int64_t* end);
   HRESULT TableSampleTimes(int64_t sample, REFERENCE_TIME* start, REFERENCE_TIME* stop);
+  // How long after its decoding a sample is presented, in media units; 0 where the table has no
+  // offset for it.
+  int64_t CompositionOffset(int64_t sample);
+  // The media time at which the first of the table's samples is presented.
+  HRESULT EarliestPresentationTime(int64_t* mediaTime);
   // In a fragmented track these two go by the fixed sample duration, not by the table.
   HRESULT SampleAtTime(REFERENCE_TIME time, int64_t* sample);
   HRESULT SampleTimes(int64_t sample, REFERENCE_TIME* start, REFERENCE_TIME* stop);
@@ -137,6 +157,7 @@ class trakBox {
   // track_boxes.cpp
   HRESULT ReadTkhd(SourceCursor payload);
   HRESULT ReadTref(SourceCursor payload);
+  HRESULT ReadEdts(SourceCursor payload);
   HRESULT ReadMdia(SourceCursor payload);
   HRESULT ReadHdlr(SourceCursor payload);
   HRESULT ReadMdhd(SourceCursor payload);
@@ -148,6 +169,7 @@ class trakBox {
   HRESULT ReadStbl(SourceCursor payload);
   HRESULT ReadStsd(SourceCursor payload);
   HRESULT ReadStts(SourceCursor payload);
+  HRESULT ReadCtts(SourceCursor payload);
   HRESULT ReadStss(SourceCursor payload);
   HRESULT ReadStsc(SourceCursor payload);
   HRESULT ReadStsz(SourceCursor payload);
@@ -177,6 +199,7 @@ class trakBox {
   std::array<char, 4> m_language{};
   TransformMatrix m_matrix{};
   std::vector<uint32_t> m_chapterTracks;
+  std::vector<Edit> m_editList;
 
   uint32_t m_entryType = 0;
   std::optional<SourceCursor> m_entryPayload;

@@ -39,6 +39,7 @@ HRESULT trakBox::ReadTrak(SourceCursor payload) {
   RETURN_UNLESS_OK(ForEachChildInSource(payload, [this](uint32_t type, SourceCursor child) {
     if (type == FourCC("tkhd")) return ReadTkhd(child);
     if (type == FourCC("tref")) return ReadTref(child);
+    if (type == FourCC("edts")) return ReadEdts(child);
     if (type == FourCC("mdia")) return ReadMdia(child);
     return child.Result();
   }));
@@ -62,6 +63,32 @@ HRESULT trakBox::ReadTref(SourceCursor payload) {
     if (type != FourCC("chap")) return S_OK;
     return child.ReadNumbers(child.Remaining() / 4, &m_chapterTracks);
   });
+}
+
+// Nothing else in the track depends on its edit list, so a damaged one is only left out.
+HRESULT trakBox::ReadEdts(SourceCursor payload) {
+  RETURN_UNLESS_OK(payload.Result());  // a box that overruns its parent may hide others
+  const HRESULT hr = ForEachChildInSource(payload, [this](uint32_t type, SourceCursor child) {
+    if (type != FourCC("elst")) return S_OK;
+    const size_t timeSize = FullBox::Open(&child).TimeSize();
+    const uint64_t count = child.ReadU32();
+    std::vector<uint8_t> rows;
+    RETURN_UNLESS_OK(child.ReadArray(count * (2 * timeSize + 4), &rows));
+    return CatchOutOfMemory([&] {
+      m_editList.resize(static_cast<size_t>(count));
+      ByteCursor cursor(rows);
+      for (Edit& edit : m_editList) {
+        edit.duration = cursor.ReadUInt(timeSize);
+        const uint64_t mediaTime = cursor.ReadUInt(timeSize);
+        edit.mediaTime = timeSize == 8 ? static_cast<int64_t>(mediaTime)
+                                       : int64_t{static_cast<int32_t>(mediaTime)};
+        edit.rate = static_cast<int32_t>(cursor.ReadU32());
+      }
+    });
+  });
+  if (hr == S_OK || hr == E_OUTOFMEMORY) return hr;
+  m_editList.clear();
+  return S_OK;
 }
 
 HRESULT trakBox::ReadMdia(SourceCursor payload) {

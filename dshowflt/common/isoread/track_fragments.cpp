@@ -173,6 +173,7 @@ HRESULT trakBox::PrepareTableForRuns() {
   if (!m_table->spelledOut.Take(m_sampleAllowance, count)) return VFW_E_INVALID_FILE_FORMAT;
   if (layout.ConstantSize() != 0) layout.SetSizes(0, std::vector(count, layout.ConstantSize()));
   if (layout.Sizes().size() != count) return VFW_E_INVALID_FILE_FORMAT;
+  m_table->offsets.FitTo(count);
   if (m_table->syncSamples.empty()) {
     m_table->syncSamples.resize(count);
     std::iota(m_table->syncSamples.begin(), m_table->syncSamples.end(), uint32_t{1});
@@ -203,6 +204,7 @@ HRESULT trakBox::AppendRun(const TrackRun& run, uint64_t offset) {
     const TrackRun::Sample sample = run.GetSample(i);
     m_table->layout.AppendSize(sample.size);
     m_table->times.Append(sample.duration);
+    m_table->offsets.Append(sample.compositionOffset);
     // The table began with the time of the seek's target, which these samples precede.
     if (i < beforeTarget && m_timedByIndex) {
       m_tableStartTime = SaturatingSubtract(m_tableStartTime, sample.duration);

@@ -57,6 +57,35 @@ HRESULT trakBox::TableSampleTimes(int64_t sample, REFERENCE_TIME* start, REFEREN
   return S_OK;
 }
 
+int64_t trakBox::CompositionOffset(int64_t sample) {
+  CAutoLock lock(&m_lock);
+  return m_table ? m_table->offsets.Find(sample) : 0;
+}
+
+// Within a run of equal offsets, the first sample is presented first.
+HRESULT trakBox::EarliestPresentationTime(int64_t* mediaTime) {
+  CAutoLock lock(&m_lock);
+  const int64_t count = SampleCount();
+  if (count == 0) return E_UNEXPECTED;
+  int64_t earliest = INT64_MAX;
+  int64_t first = 0;
+  const auto consider = [&](int64_t offset) {
+    int64_t start = 0;
+    int64_t end = 0;
+    RETURN_IF_FAILED(SampleMediaTimes(first, 1, &start, &end));
+    earliest = std::min(earliest, SaturatingAdd(start, offset));
+    return S_OK;
+  };
+  for (const CompositionOffsets::Run& run : m_table->offsets.Runs()) {
+    if (first >= count) break;
+    if (run.count > 0) RETURN_IF_FAILED(consider(run.offset));
+    first += run.count;
+  }
+  if (first < count) RETURN_IF_FAILED(consider(0));
+  *mediaTime = earliest;
+  return S_OK;
+}
+
 HRESULT trakBox::SampleAtTime(REFERENCE_TIME time, int64_t* sample) {
   CAutoLock lock(&m_lock);
   if (!IsFragmented()) return TimeToSampleNumber(ToMediaUnits(time), sample);

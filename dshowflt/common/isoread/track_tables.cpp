@@ -22,9 +22,10 @@ HRESULT trakBox::ReadStbl(SourceCursor payload) {
     uint32_t type;
     HRESULT (trakBox::*read)(SourceCursor);
   } kReaders[] = {{FourCC("stsd"), &trakBox::ReadStsd}, {FourCC("stts"), &trakBox::ReadStts},
-                  {FourCC("stss"), &trakBox::ReadStss}, {FourCC("stsc"), &trakBox::ReadStsc},
-                  {FourCC("stsz"), &trakBox::ReadStsz}, {FourCC("stz2"), &trakBox::ReadStz2},
-                  {FourCC("stco"), &trakBox::ReadStco}, {FourCC("co64"), &trakBox::ReadCo64}};
+                  {FourCC("ctts"), &trakBox::ReadCtts}, {FourCC("stss"), &trakBox::ReadStss},
+                  {FourCC("stsc"), &trakBox::ReadStsc}, {FourCC("stsz"), &trakBox::ReadStsz},
+                  {FourCC("stz2"), &trakBox::ReadStz2}, {FourCC("stco"), &trakBox::ReadStco},
+                  {FourCC("co64"), &trakBox::ReadCo64}};
   return ForEachChildInSource(payload, [this](uint32_t type, SourceCursor child) {
     for (const auto& reader : kReaders) {
       if (reader.type == type) return (this->*reader.read)(child);
@@ -55,6 +56,26 @@ HRESULT trakBox::ReadStts(SourceCursor payload) {
   RETURN_UNLESS_OK(ReadTable<uint32_t>(payload, &runs));
   RETURN_IF_FAILED(m_table->times.Assign(std::move(runs)));
   return CatchOutOfMemory([this] { m_dominantDelta = m_table->times.FindDominantDelta(); });
+}
+
+HRESULT trakBox::ReadCtts(SourceCursor payload) {
+  struct Row {
+    uint32_t count;
+    uint32_t offset;
+  };
+  // Only version 1 lets a sample be presented before it is decoded.
+  SourceCursor header = payload;
+  const bool isSigned = FullBox::Open(&header).Version() == 1;
+  std::vector<Row> rows;
+  RETURN_UNLESS_OK(ReadTable<uint32_t>(payload, &rows));
+  return CatchOutOfMemory([&] {
+    std::vector<CompositionOffsets::Run> runs(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const uint32_t offset = rows[i].offset;
+      runs[i] = {rows[i].count, isSigned ? static_cast<int32_t>(offset) : int64_t{offset}};
+    }
+    m_table->offsets.Assign(std::move(runs));
+  });
 }
 
 HRESULT trakBox::ReadStss(SourceCursor payload) {

@@ -19,6 +19,14 @@ std::string Clip(const std::string& flags, int seconds = 2) {
           flags);
 }
 
+// Video whose pictures are presented in another order than they are decoded.
+std::string ReorderedClip(const std::string& flags) {
+  return MakeClip("pictures.mp4",
+                  "-f lavfi -i testsrc=s=32x32:r=10 -t 2 -c:v libx264 -x264-params "
+                  "b-pyramid=none:b-adapt=0:bframes=2 -movflags " +
+                      flags);
+}
+
 // Asks for everything that a demultiplexer would, and answers the first failure.
 HRESULT ReadEverything(MemorySource* source) {
   MovieReader movie(source);
@@ -90,6 +98,48 @@ TEST(MovieReader, SeeksToTheRightSampleThroughTheFragmentIndex) {
   }
 }
 
+TEST(MovieReader, FindsThePresentationTimesThatFfprobeFinds) {
+  for (const std::string flags : {"faststart", "frag_keyframe+empty_moov"}) {
+    const std::string clip = ReorderedClip(flags + " -use_editlist 0");
+    ASSERT_NE(ProbePictureTypes(clip).find('B'), std::string::npos);
+    TestMovie movie(LoadFile(clip));
+    trakBox& track = movie.Track();
+    ASSERT_EQ(track.ReadFragmentsUntilSample(INT64_MAX), track.IsFragmented() ? S_FALSE : S_OK);
+    const std::vector<Packet> packets = ProbePackets(clip, "0");
+    ASSERT_EQ(track.SampleCount(), packets.size()) << flags;
+    int64_t earliest = INT64_MAX;
+    for (size_t n = 0; n < packets.size(); ++n) {
+      EXPECT_EQ(track.CompositionOffset(n), packets[n].pts - packets[n].dts) << flags << n;
+      earliest = std::min(earliest, packets[n].pts);
+    }
+    int64_t found = 0;
+    EXPECT_EQ(track.EarliestPresentationTime(&found), S_OK);
+    EXPECT_EQ(found, earliest) << flags;
+  }
+}
+
+TEST(MovieReader, HandsOnTheEditListAsTheFileHasIt) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""},
+      {"[edts [elst #0 #2 #500 #-1 0001 0000 #1000 #20 0001 8000]]", "500/-1/65536 1000/20/98304 "},
+      {"[edts [elst 01000000 #1 #1 #0 FFFFFFFF FFFFFFFF 0002 0000]]", "4294967296/-1/131072 "},
+      // A damaged edit list is left out.
+      {"[edts [elst #0 #2 #500 #-1 0001 0000]]", ""},
+  };
+  for (const auto& [edits, listed] : cases) {
+    std::string trak = Trak("");
+    trak.insert(trak.find("[mdia"), edits);
+    const TestMovie movie("[moov " + trak + "]");
+    ASSERT_EQ(movie.result, S_OK) << edits;
+    std::string list;
+    for (const Edit& edit : movie.reader.Tracks().at(0)->EditList()) {
+      list += std::to_string(edit.duration) + "/" + std::to_string(edit.mediaTime) + "/" +
+              std::to_string(edit.rate) + " ";
+    }
+    EXPECT_EQ(list, listed);
+  }
+}
+
 TEST(MovieReader, NeedsAWholeMovieBox) {
   const std::string trak = Trak("");
   const std::pair<std::string, HRESULT> cases[] = {
@@ -108,8 +158,10 @@ TEST(MovieReader, NeedsAWholeMovieBox) {
 }
 
 TEST(MovieReader, ReportsEveryFailedAllocation) {
-  for (const char* flags : {"frag_keyframe", "frag_keyframe+empty_moov"}) {
-    MemorySource source(LoadFile(Clip(flags)));
+  for (const std::string& file :
+       {Clip("frag_keyframe"), Clip("frag_keyframe+empty_moov"), ReorderedClip("faststart"),
+        ReorderedClip("frag_keyframe+empty_moov")}) {
+    MemorySource source(LoadFile(file));
     for (size_t index = 0;; ++index) {
       const auto [hr, struck] = [&] {
         const AllocationFault fault(index);

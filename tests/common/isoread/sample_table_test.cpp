@@ -117,6 +117,37 @@ TEST(SampleTable, FindsTheNearestSyncSamples) {
   }
 }
 
+TEST(SampleTable, PresentsEachSampleAfterItsCompositionOffset) {
+  const struct {
+    const char* offsets;
+    const char* listed;  // for samples 0 to 4, the last beyond the table
+    int64_t earliest;
+  } cases[] = {
+      {"", "0 0 0 0 0", 0},
+      {"[ctts #0 #2 #1 #20 #3 #5]", "20 5 5 5 0", 15},
+      {"[ctts 01000000 #2 #1 #5 #3 #-10]", "5 -10 -10 -10 0", 0},
+      // Only version 1 is signed.
+      {"[ctts #0 #1 #4 #-10]", "4294967286 4294967286 4294967286 4294967286 0", 4294967286},
+      // Samples that the rows do not reach, and a row of none.
+      {"[ctts #0 #3 #1 #30 #0 #-99 #1 #25]", "30 25 0 0 0", 20},
+  };
+  for (const auto& c : cases) {
+    TestMovie movie(Moov(std::string("[stts #0 #1 #4 #10]") + c.offsets));
+    trakBox& track = movie.Track();
+    std::string listed;
+    for (int64_t n = 0; n < 5; ++n) {
+      listed += (n ? " " : "") + std::to_string(track.CompositionOffset(n));
+    }
+    EXPECT_EQ(listed, c.listed) << c.offsets;
+    int64_t earliest = -1;
+    EXPECT_EQ(track.EarliestPresentationTime(&earliest), S_OK) << c.offsets;
+    EXPECT_EQ(earliest, c.earliest) << c.offsets;
+  }
+  int64_t earliest = -1;
+  EXPECT_EQ(TestMovie(Moov("[ctts #0 #1 #1 #20]")).Track().EarliestPresentationTime(&earliest),
+            E_UNEXPECTED);
+}
+
 TEST(SampleTable, AveragesByTheDominantDeltaWhenThereIsOne) {
   const std::pair<const char*, REFERENCE_TIME> cases[] = {
       {"#3 #4 #3003 #5 #900 #4 #3003", 333'666},
