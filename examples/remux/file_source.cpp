@@ -49,13 +49,20 @@ void FileSource::CheckInputs() const {
 }
 
 HRESULT FileSource::Stream() {
+  // The tracks move together, so that the earliest of them starts at 0.
+  std::optional<REFERENCE_TIME> origin;
+  for (const auto& pin : m_pins) {
+    if (const auto start = pin->EarliestStart()) origin = std::min(origin.value_or(*start), *start);
+  }
+  for (const auto& pin : m_pins) pin->SetOrigin(origin.value_or(0));
   for (const auto& pin : m_pins) RETURN_IF_FAILED(AdvanceOrEnd(pin.get()));
   while (!m_playing.empty()) {
     TrackPin* pin = std::ranges::min(m_playing, {}, &TrackPin::DueTime);
     // Every track gets its first sample, however early the end comes.
     m_endedEarly = pin->DueTime() > 0 && m_endEarly->load(std::memory_order_relaxed);
     if (m_endedEarly) break;
-    m_position.store(pin->DueTime(), std::memory_order_relaxed);
+    // Pictures may be decoded before the movie starts.
+    m_position.store(std::max<REFERENCE_TIME>(pin->DueTime(), 0), std::memory_order_relaxed);
     RETURN_IF_FAILED(pin->Send());
     RETURN_IF_FAILED(AdvanceOrEnd(pin));
   }

@@ -16,6 +16,7 @@ class InputFile final : public CUnknown, public IAsyncReader {
 
   const std::string& Name() const { return m_name; }
   uint64_t Size() const { return m_size; }
+  uint32_t MovieTimescale() const { return m_movie.Header().Timescale(); }
   const auto& Tracks() const { return m_movie.Tracks(); }
 
   // For a reader that wants a position of its own. Throws Failure.

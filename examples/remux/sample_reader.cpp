@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/file_io.h"
+#include "common/saturating.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ SampleReader::SampleReader(const InputFile& file, trakBox* track)
     : m_file(file.NewHandle()),
       m_fileSize(file.Size()),
       m_track(track),
+      m_timeline(*track, file.MovieTimescale()),
       m_sampleCount(track->SampleCount()),
       m_totalBytes(track->TotalBytes()),
       m_largestSize(track->MaxSampleSize()) {
@@ -31,6 +33,12 @@ SampleReader::SampleReader(const InputFile& file, trakBox* track)
     if (!track->IsFragmented())
       m_largestSize = std::min(m_largestSize, m_mostPcmFrames * frameSize);
   }
+}
+
+std::optional<REFERENCE_TIME> SampleReader::EarliestStart() const {
+  int64_t mediaTime = 0;
+  if (m_track->EarliestPresentationTime(&mediaTime) != S_OK) return std::nullopt;
+  return m_timeline.ToMovieTime(mediaTime);
 }
 
 HRESULT SampleReader::Advance() {
@@ -59,8 +67,10 @@ HRESULT SampleReader::FindNext(Sample* sample) const {
     RETURN_IF_FAILED(m_track->SampleMediaTimes(m_nextNumber, count, &info.start, &info.end));
   }
   if (info.offset > m_fileSize || info.size > m_fileSize - info.offset) return kShortRead;
-  *sample = {info, m_nextNumber, m_track->ToReferenceTime(info.start),
-             m_track->ToReferenceTime(info.end)};
+  const int64_t offset = m_track->CompositionOffset(m_nextNumber);
+  *sample = {info, m_nextNumber, m_timeline.ToMovieTime(SaturatingAdd(info.start, offset)),
+             m_timeline.ToMovieTime(SaturatingAdd(info.end, offset)),
+             m_timeline.ToMovieTime(info.start)};
   return S_OK;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/saturating.h"
+
 TrackPin::TrackPin(CBaseFilter& filter, WideStringView name, ComPtr<InputFile> file, trakBox* track,
                    PinFormat format)
     : CBaseOutputPin(filter, name),
@@ -45,8 +47,9 @@ HRESULT TrackPin::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIE
 HRESULT TrackPin::Advance() {
   m_readResult = m_reader.Advance();
   if (m_readResult != S_OK) return m_readResult;
-  const REFERENCE_TIME start = m_reader.Current().start;
-  m_dueTime = IsText() ? std::exchange(m_lastStart, start) : start;
+  const SampleReader::Sample& current = m_reader.Current();
+  m_dueTime = IsText() ? std::exchange(m_lastStart, SaturatingSubtract(current.start, m_origin))
+                       : SaturatingSubtract(current.decodingStart, m_origin);
   return S_OK;
 }
 
@@ -69,8 +72,8 @@ HRESULT TrackPin::Fill(IMediaSample* sample) {
     RETURN_IF_FAILED(CatchOutOfMemory([&] { size = m_format.rewrite(buffer, size); }));
   }
 
-  REFERENCE_TIME start = current.start;
-  REFERENCE_TIME stop = current.stop;
+  REFERENCE_TIME start = SaturatingSubtract(current.start, m_origin);
+  REFERENCE_TIME stop = SaturatingSubtract(current.stop, m_origin);
   RETURN_IF_FAILED(sample->SetActualDataLength(static_cast<LONG>(size)));
   RETURN_IF_FAILED(sample->SetTime(&start, &stop));
   return sample->SetSyncPoint(!m_format.hasDeltaSamples || m_track->IsSyncSample(current.number));

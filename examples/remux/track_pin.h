@@ -5,8 +5,8 @@
 #include "remux/pin_format.h"
 #include "remux/sample_reader.h"
 
-// The output pin of one track. Samples go out in decoding order with their decoding times: the
-// multiplexer works out the order of display from the pictures themselves.
+// The output pin of one track. Samples go out in decoding order, each with the time at which it is
+// presented, as encoders send them: the multiplexer works out the order of decoding.
 class TrackPin final : public CBaseOutputPin, public IVideoRotation {
  public:
   TrackPin(CBaseFilter& filter, WideStringView name, ComPtr<InputFile> file, trakBox* track,
@@ -22,6 +22,10 @@ class TrackPin final : public CBaseOutputPin, public IVideoRotation {
 
   const InputFile& File() const { return *m_file; }
   REFERENCE_TIME Duration() const { return m_track->ToReferenceTime(m_track->TotalDuration()); }
+  // On the movie's time line; none without samples.
+  std::optional<REFERENCE_TIME> EarliestStart() const { return m_reader.EarliestStart(); }
+  // The point of the movie's time line that is sent as time 0. It must be set before streaming.
+  void SetOrigin(REFERENCE_TIME origin) { m_origin = origin; }
 
   // The rest is for the streaming thread. Advance moves on to the next sample; at S_FALSE there is
   // none, and the other two must not be called.
@@ -41,6 +45,7 @@ class TrackPin final : public CBaseOutputPin, public IVideoRotation {
   trakBox* const m_track;
   const PinFormat m_format;
   SampleReader m_reader;
+  REFERENCE_TIME m_origin = 0;
   REFERENCE_TIME m_dueTime = 0;
   REFERENCE_TIME m_lastStart = 0;
   HRESULT m_readResult = S_OK;

@@ -1,0 +1,81 @@
+// When remux has each sample presented, judged by what ffprobe reads from its input and its output.
+
+#include <algorithm>
+
+#include "examples/remux/run_remux.h"
+
+namespace {
+
+const std::string kTimedPictures = "-f lavfi -i testsrc=s=128x96:r=30:d=4 ";
+const std::string kTimedSound = "-f lavfi -i sine=r=48000:d=3 ";
+const std::string kReorderingEncoders =
+    " -c:v libx264 -x264-params b-pyramid=none:b-adapt=0:bframes=2:keyint=30:scenecut=0"
+    " -fps_mode vfr -c:a aac ";
+
+struct StreamTimes {
+  double tick;                  // of the stream's timescale, in seconds
+  std::vector<double> packets;  // when each is presented, in seconds and in file order
+};
+
+// With the edit lists applied.
+std::vector<StreamTimes> PresentationTimes(const std::string& file) {
+  std::vector<StreamTimes> streams;
+  for (const ProbeRecord& stream : Probe(file, "-show_entries stream=time_base")) {
+    const std::string& base = stream.at("time_base");  // such as "1/90000"
+    StreamTimes& times = streams.emplace_back();
+    times.tick = 1 / std::stod(base.substr(base.find('/') + 1));
+    for (const Packet& packet : ProbePackets(file, std::to_string(streams.size() - 1))) {
+      times.packets.push_back(static_cast<double>(packet.pts) * times.tick);
+    }
+  }
+  return streams;
+}
+
+// All tracks move together, so that the earliest sample is presented at 0. Every sample keeps its
+// place on that line to within one unit of its output track's timescale.
+void ExpectPresentedAsBefore(const std::string& input) {
+  const std::vector<StreamTimes> before = PresentationTimes(input);
+  const std::vector<StreamTimes> after = PresentationTimes(Remux(input));
+  ASSERT_EQ(after.size(), before.size());
+  double earliest = before[0].packets.at(0);
+  for (const StreamTimes& stream : before)
+    earliest = std::min(earliest, std::ranges::min(stream.packets));
+  for (size_t stream = 0; stream < before.size(); ++stream) {
+    ASSERT_EQ(after[stream].packets.size(), before[stream].packets.size()) << stream;
+    for (size_t n = 0; n < before[stream].packets.size(); ++n) {
+      EXPECT_NEAR(after[stream].packets[n], before[stream].packets[n] - earliest,
+                  after[stream].tick)
+          << input << ", stream " << stream << ", packet " << n;
+    }
+  }
+}
+
+TEST(RemuxTimes, PresentEachPictureWhenItsInputDoes) {
+  const std::pair<const char*, std::string> clips[] = {
+      {"dropped.mp4", kTimedPictures + "-vf 'select=not(eq(mod(n\\,17)\\,16))'"},
+      {"gap.mp4", kTimedPictures + "-vf 'setpts=PTS+gte(N\\,60)*3/TB'"},
+      {"uneven.mp4", kTimedPictures + "-vf 'setpts=N*N/900/TB'"},
+      // An edit cuts off what the encoder put before the sound: the pictures move by as much.
+      {"sound.mp4", kTimedPictures + kTimedSound + "-map 0 -map 1"},
+      {"late.mp4", kTimedPictures + "-itsoffset 0.5 " + kTimedSound + "-map 0 -map 1"},
+  };
+  for (const auto& [name, arguments] : clips) {
+    const std::string clip = MakeClip(name, arguments + kReorderingEncoders);
+    ASSERT_NE(ProbePictureTypes(clip).find('B'), std::string::npos) << name;
+    ExpectPresentedAsBefore(clip);
+  }
+}
+
+// Fragments of a stream that was cut into pieces, from the second piece on.
+TEST(RemuxTimes, KeepTheDistanceBetweenFragmentedTracksThatStartLate) {
+  const std::string pieces = ScratchPath("pieces");
+  const std::string joined = ScratchPath("joined.mp4");
+  OutputOf("mkdir " + pieces + " && cd " + pieces + " && ffmpeg -nostdin -v error " +
+           kTimedPictures + kTimedSound + "-map 0 -map 1" + kReorderingEncoders +
+           "-f hls -hls_time 1 -hls_segment_type fmp4 -hls_fmp4_init_filename init.mp4 list.m3u8"
+           " && cat init.mp4 list1.m4s list2.m4s >" +
+           joined);
+  ExpectPresentedAsBefore(joined);
+}
+
+}  // namespace
