@@ -58,6 +58,7 @@ HRESULT trakBox::ReadStts(SourceCursor payload) {
   return CatchOutOfMemory([this] { m_dominantDelta = m_table->times.FindDominantDelta(); });
 }
 
+// The samples are found without their offsets, so a damaged table is only left out.
 HRESULT trakBox::ReadCtts(SourceCursor payload) {
   struct Row {
     uint32_t count;
@@ -67,7 +68,8 @@ HRESULT trakBox::ReadCtts(SourceCursor payload) {
   SourceCursor header = payload;
   const bool isSigned = FullBox::Open(&header).Version() == 1;
   std::vector<Row> rows;
-  RETURN_UNLESS_OK(ReadTable<uint32_t>(payload, &rows));
+  const HRESULT read = ReadTable<uint32_t>(payload, &rows);
+  if (read != S_OK) return read == E_OUTOFMEMORY ? read : S_OK;
   return CatchOutOfMemory([&] {
     std::vector<CompositionOffsets::Run> runs(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {

@@ -130,6 +130,8 @@ TEST(SampleTable, PresentsEachSampleAfterItsCompositionOffset) {
       {"[ctts #0 #1 #4 #-10]", "4294967286 4294967286 4294967286 4294967286 0", 4294967286},
       // Samples that the rows do not reach, and a row of none.
       {"[ctts #0 #3 #1 #30 #0 #-99 #1 #25]", "30 25 0 0 0", 20},
+      // A table cut short is left out, and the samples read as before.
+      {"[ctts #0 #5 #1 #20]", "0 0 0 0 0", 0},
   };
   for (const auto& c : cases) {
     TestMovie movie(Moov(std::string("[stts #0 #1 #4 #10]") + c.offsets));
