@@ -21,7 +21,8 @@ PictureType CH265SampleParser::GetPictureType(ByteView sample) {
     const ByteView unit = cursor.ReadBytes(cursor.ReadUInt(m_nalLengthSize));
     if (unit.empty()) continue;
     const uint8_t type = IntactHevcNalType(unit[0]);
-    if (IsHevcIdrSlice(type) || type == kHevcCra || type == kHevcVps) return PictureType::I;
+    // Parameter sets may come again in front of any picture, so they tell nothing of its type.
+    if (IsHevcIdrSlice(type) || type == kHevcCra) return PictureType::I;
     if (IsHevcOrdinarySlice(type)) {
       const PictureType sliceType = m_parameterSets.GetSlicePictureType(unit);
       return sliceType == kSliceUnreadable ? PictureType::Unknown : sliceType;

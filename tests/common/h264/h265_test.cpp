@@ -77,6 +77,8 @@ TEST(H265, AgreesWithOtherReadersOnTheStreamsOfARealEncoder) {
     std::string clip;
     uint32_t bitDepth;
   } cases[] = {{X265Clip(), 8},
+               // With the parameter sets again in every sample.
+               {X265Clip("-pix_fmt yuv420p -bsf:v dump_extra=freq=all"), 8},
                {X265Clip("-pix_fmt yuv422p10le -vf setsar=64/45",
                          ":hrd=1:vbv-bufsize=200:vbv-maxrate=200:temporal-layers=1:"
                          "scaling-list=default:colorprim=bt709:chromaloc=1:overscan=show"),
@@ -247,12 +249,18 @@ TEST(H265SampleParser, GoesByTheFirstDecisiveUnit) {
 
   const Bytes sei = Hex("4E01 0580");
   const Bytes p = NalUnit("0201", "1 ue:0 11 ue:1 16:0xFFFF");
+  const Bytes b = NalUnit("0201", "1 ue:0 11 ue:0 16:0xFFFF");
   const struct {
     Bytes sample;
     PictureType type;
   } cases[] = {
       {LengthPrefixed(4, {sei, {}, p}), PictureType::P},
-      {LengthPrefixed(4, {Vps(), p}), PictureType::I},
+      // Parameter sets that come again in front of every picture.
+      {LengthPrefixed(4, {Vps(), Sps(), Pps(), sei, p}), PictureType::P},
+      {LengthPrefixed(4, {Vps(), Sps(), Pps(), b}), PictureType::B},
+      {LengthPrefixed(4, {Vps(), Sps(), Pps(), Hex("2601 AF0680")}), PictureType::I},
+      {LengthPrefixed(4, {Vps(), Sps(), Pps(), Hex("2A01 AF0680")}), PictureType::I},
+      {LengthPrefixed(4, {Vps(), Sps(), Pps()}), PictureType::Unknown},
       {LengthPrefixed(4, {NalUnit("0201", "0 ue:0 9:1 11 ue:2 8:1")}), PictureType::B},
       {LengthPrefixed(4, {NalUnit("0201", "1 ue:0 11 ue:3 16:1")}), PictureType::Unknown},
       {LengthPrefixed(4, {Hex("2001 AF0680")}), PictureType::Unknown},  // a broken link

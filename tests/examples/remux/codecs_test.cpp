@@ -127,6 +127,16 @@ TEST(Remux, KeepsTimesSyncSamplesRotationAndPixelAspect) {
   EXPECT_EQ(ChildTypes(LoadFile(Remux(jpeg)), entry), ChildTypes(LoadFile(jpeg), entry));
 }
 
+TEST(Remux, KeepsTheDisplayOrderOfH265WithParameterSetsInEverySample) {
+  const std::string clip = MakeClip(
+      "repeated.mp4", kPictures +
+                          "-c:v libx265 -x265-params log-level=none:b-pyramid=0:pools=none "
+                          "-bsf:v dump_extra=freq=all -video_track_timescale 90000");
+  const std::string entries = "packet=pts,flags";
+  EXPECT_EQ(ProbeValues(Remux(clip), entries), ProbeValues(clip, entries));
+  EXPECT_NE(ProbeValues(clip, "frame=pict_type").find('B'), std::string::npos);
+}
+
 TEST(Remux, SaysWhichTracksItSkipsAndRelabelsNone) {
   const std::string chapters = TextFile(
       "chapters.txt", ";FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1\nSTART=0\nEND=1\ntitle=One\n");
