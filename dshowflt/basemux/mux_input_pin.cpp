@@ -28,8 +28,10 @@ HRESULT CBaseMuxInputPin::CheckMediaType(const AM_MEDIA_TYPE& type) {
 HRESULT CBaseMuxInputPin::SetMediaType(const AM_MEDIA_TYPE& type) {
   RETURN_IF_FAILED(CBaseInputPin::SetMediaType(type));
   m_rotation = 0;
-  // Most sources know of no rotation.
-  if (type.majortype == MEDIATYPE_Video) FindUpstreamInterface(this, &m_rotation);
+  // Most sources know of no rotation, but a search that ran out of memory may have missed one.
+  if (type.majortype == MEDIATYPE_Video &&
+      FindUpstreamInterface(this, &m_rotation) == E_OUTOFMEMORY)
+    return E_OUTOFMEMORY;
   return m_mux->SetMediaType(m_index, type);
 }
 

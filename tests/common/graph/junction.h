@@ -36,6 +36,7 @@ class Junction : public CBaseFilter {
 
   bool refusesInput = false;
   int inputConnections = 0;
+  int peerQueries = 0;  // how often its inputs were asked what they are connected to
 
  private:
   struct Input : CBaseInputPin {
@@ -46,6 +47,10 @@ class Junction : public CBaseFilter {
     HRESULT CompleteConnect(IPin*) override {
       ++owner.inputConnections;
       return S_OK;
+    }
+    STDMETHODIMP ConnectedTo(IPin** peer) override {
+      ++owner.peerQueries;
+      return CBaseInputPin::ConnectedTo(peer);
     }
     Junction& owner;
   };
