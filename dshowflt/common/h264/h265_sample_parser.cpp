@@ -22,7 +22,7 @@ PictureType CH265SampleParser::GetPictureType(ByteView sample) {
     if (unit.empty()) continue;
     const uint8_t type = IntactHevcNalType(unit[0]);
     // Parameter sets may come again in front of any picture, so they tell nothing of its type.
-    if (IsHevcIdrSlice(type) || type == kHevcCra) return PictureType::I;
+    if (IsHevcRandomAccessSlice(type)) return PictureType::I;
     if (IsHevcOrdinarySlice(type)) {
       const PictureType sliceType = m_parameterSets.GetSlicePictureType(unit);
       return sliceType == kSliceUnreadable ? PictureType::Unknown : sliceType;

@@ -3,7 +3,7 @@
 #include "common/h264/mini_parser_h265.h"
 #include "common/media/picture_type.h"
 
-// The picture type of a length-prefixed H.265 sample: I when a slice of an IDR or a CRA picture
+// The picture type of a length-prefixed H.265 sample: I when a slice of a random access point
 // comes first, else the type of its first slice of a picture that is no random access point.
 // Parameter sets and the other units before it are passed over. Only lengths and headers are
 // looked at.

@@ -54,6 +54,9 @@ constexpr bool IsHevcOrdinarySlice(uint8_t type) { return type <= 9; }
 constexpr bool IsHevcIdrSlice(uint8_t type) {
   return type == kHevcIdrWithLeading || type == kHevcIdrWithoutLeading;
 }
+// A slice of a random access point: a broken link, an IDR or a clean random access picture, or one
+// of the two types kept for more of them.
+constexpr bool IsHevcRandomAccessSlice(uint8_t type) { return type >= 16 && type <= 23; }
 
 // Makes room for the units of `source` in any other framing, so that appending them is cheap.
 HRESULT ReserveForNalUnits(CBuffer* output, ByteView source);

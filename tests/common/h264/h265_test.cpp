@@ -260,10 +260,12 @@ TEST(H265SampleParser, GoesByTheFirstDecisiveUnit) {
       {LengthPrefixed(4, {Vps(), Sps(), Pps(), b}), PictureType::B},
       {LengthPrefixed(4, {Vps(), Sps(), Pps(), Hex("2601 AF0680")}), PictureType::I},
       {LengthPrefixed(4, {Vps(), Sps(), Pps(), Hex("2A01 AF0680")}), PictureType::I},
+      {LengthPrefixed(4, {Vps(), Sps(), Pps(), Hex("2001 AF0680")}), PictureType::I},  // BLA
+      {LengthPrefixed(4, {Vps(), Sps(), Pps(), Hex("2E01 AF0680")}), PictureType::I},  // kept IRAP
       {LengthPrefixed(4, {Vps(), Sps(), Pps()}), PictureType::Unknown},
       {LengthPrefixed(4, {NalUnit("0201", "0 ue:0 9:1 11 ue:2 8:1")}), PictureType::B},
       {LengthPrefixed(4, {NalUnit("0201", "1 ue:0 11 ue:3 16:1")}), PictureType::Unknown},
-      {LengthPrefixed(4, {Hex("2001 AF0680")}), PictureType::Unknown},  // a broken link
+      {LengthPrefixed(4, {Hex("2401 AF0680")}), PictureType::I},        // a broken link
       {LengthPrefixed(4, {Hex("A601 AF0680")}), PictureType::Unknown},  // the forbidden bit
       {LengthPrefixed(4, {sei}), PictureType::Unknown},
       {Hex("00000006 2601 AF0680"), PictureType::Unknown},
