@@ -25,6 +25,11 @@ inline constexpr HRESULT E_ABORTED_BY_DOWNSTREAM_FILTER = 0xFEDCBA98;
 inline constexpr HRESULT kShortRead = 0x8007001E;
 inline constexpr HRESULT kShortWrite = 0x8007001D;
 
+// For steps that all go on after a failure: `first` keeps the first one.
+inline void KeepFirstFailure(HRESULT* first, HRESULT next) {
+  if (SUCCEEDED(*first) && FAILED(next)) *first = next;
+}
+
 inline HRESULT HresultFromLastError() { return HRESULT_FROM_WIN32(GetLastError()); }
 
 // The answer to a Win32 call that has just failed: a failure even if it left no error code.

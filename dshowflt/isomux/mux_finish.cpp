@@ -1,18 +1,11 @@
 // CMux: the end of the stream.
 
+#include "common/result.h"
 #include "common/trace.h"
 #include "common/trace_text.h"
 #include "isomux/file_writer.h"
 #include "isomux/movie.h"
 #include "isomux/mux.h"
-
-namespace {
-
-void KeepFirstFailure(HRESULT* first, HRESULT next) {
-  if (FAILED(next) && SUCCEEDED(*first)) *first = next;
-}
-
-}  // namespace
 
 // Upstream filters ignore what EndOfStream answers, and Stop answers S_OK, so a failure has to go
 // to the graph.

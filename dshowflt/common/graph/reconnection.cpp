@@ -12,10 +12,6 @@ constexpr LONG kStateTimeoutMs = 1000;
 // How often a filter's pins may change while they are being listed.
 constexpr int kMaxEnumerationRestarts = 16;
 
-void KeepFirstFailure(HRESULT* first, HRESULT next) {
-  if (SUCCEEDED(*first) && FAILED(next)) *first = next;
-}
-
 // Adds the filter's output pins to a stack, so that its first one comes off first.
 HRESULT PushOutputs(IBaseFilter* filter, std::vector<ComPtr<IPin>>* stack) {
   ComPtr<IEnumPins> pins;
