@@ -15,6 +15,14 @@ FileLayout ChooseLayout(CBaseMuxOutputPin* pin, bool fastSave) {
   return fastSave ? FileLayout::FastSave : FileLayout::HeadersFirst;
 }
 
+// A piece that cannot be read is not written either: its room keeps what it held.
+HRESULT MoveForward(IStream* stream, uint64_t from, uint64_t distance, MutableByteView piece) {
+  RETURN_IF_FAILED(SeekStream(stream, from));
+  RETURN_IF_FAILED(ReadStreamExactly(stream, piece));
+  RETURN_IF_FAILED(SeekStream(stream, from + distance));
+  return WriteStreamExactly(stream, piece);
+}
+
 }  // namespace
 
 CFileWriter::CFileWriter(CBaseMuxOutputPin* pin, bool fastSave)
@@ -67,17 +75,24 @@ HRESULT CFileWriter::Finish(CMovie& movie) {
   const uint64_t dataOffset = movie.PlaceMediaData();
   TRACE("\nCMux::DeliverEndOfStream: data_offset=%I64d(0x%08I64X)", dataOffset, dataOffset);
   if (m_layout == FileLayout::TemporaryFile) return FinishFromTemporaryFile(movie);
-  RETURN_IF_FAILED(m_layout == FileLayout::FastSave ? FinishFastSave(movie)
-                                                    : FinishHeadersFirst(movie, dataOffset));
+  if (m_layout == FileLayout::HeadersFirst) return FinishHeadersFirst(movie, dataOffset);
+  RETURN_IF_FAILED(FinishFastSave(movie));
   return m_output.Truncate();
 }
 
+// Bytes of the data that are lost on the way keep their room, so that the rest lies where the
+// tables say, and the headers still go in front. Without the room for the headers, though, the data
+// stays whole where it is, for a tool that can mend such a file: moving it would overwrite bytes
+// that no write could then put anywhere.
 HRESULT CFileWriter::FinishHeadersFirst(CMovie& movie, uint64_t dataOffset) {
   TRACE("\nCMux::DeliverEndOfStream: PadStream(0x%08I64X)", dataOffset);
   RETURN_IF_FAILED(PadStream(dataOffset));
   RETURN_IF_FAILED(FlushAndEndSamples());
-  RETURN_IF_FAILED(ShiftStream(dataOffset));
-  return movie.WriteAllHeaders(&m_output);
+  HRESULT result = ShiftStream(dataOffset);
+  const HRESULT headers = movie.WriteAllHeaders(&m_output);
+  KeepFirstFailure(&result, headers);
+  if (SUCCEEDED(headers)) KeepFirstFailure(&result, m_output.Truncate());
+  return result;
 }
 
 HRESULT CFileWriter::FinishFastSave(CMovie& movie) {
@@ -118,16 +133,14 @@ HRESULT CFileWriter::ShiftStream(uint64_t dataOffset) {
   TRACE("\nCMux::ShiftStream: data_offset=%I64d(0x%08I64X)), end=%I64d(0x%I64X)", dataOffset,
         dataOffset, end, end);
   IStream* stream = m_output.Stream();
+  HRESULT result = S_OK;
   // From the end backwards, so that no piece lands on bytes that have yet to move.
   for (uint64_t position = end - dataOffset; position > 0;) {
     const MutableByteView piece = CopyBuffer(position);
     position -= piece.size();
-    RETURN_IF_FAILED(SeekStream(stream, position));
-    RETURN_IF_FAILED(ReadStreamExactly(stream, piece));
-    RETURN_IF_FAILED(SeekStream(stream, position + dataOffset));
-    RETURN_IF_FAILED(WriteStreamExactly(stream, piece));
+    KeepFirstFailure(&result, MoveForward(stream, position, dataOffset, piece));
   }
-  return S_OK;
+  return result;
 }
 
 MutableByteView CFileWriter::CopyBuffer(uint64_t wanted) {

@@ -43,6 +43,7 @@ class CFileWriter {
   HRESULT FinishFromTemporaryFile(CMovie& movie);
   HRESULT FlushAndEndSamples();
   HRESULT PadStream(uint64_t count);
+  // Answers the first failure, but moves every piece that it can.
   HRESULT ShiftStream(uint64_t dataOffset);
   MutableByteView CopyBuffer(uint64_t wanted);
 

@@ -145,6 +145,39 @@ TEST(DirectLayouts, FinishWritingThePicturesLeftAfterOneFailsAndLeaveLowMemoryMo
   }
 }
 
+// Records again with operation `index` of the sink failing, and answers the graph's events.
+GraphEventList RecordFailing(Recording& recording, size_t index) {
+  recording.sink->FailOperation(index);
+  EXPECT_EQ(recording.Run(), S_OK);
+  EXPECT_EQ(recording.SendUntil(), S_OK);
+  recording.EndStreams();
+  EXPECT_EQ(recording.graph.Stop(), S_OK);
+  return recording.graph.DrainEvents();
+}
+
+TEST(HeadersFirstLayout, MovesThePiecesOfTheDataBeforeOneThatFailsAndWritesTheHeaders) {
+  const TestStream video = LargePictures();
+  Recording recording(FileLayout::HeadersFirst);
+  recording.AddInput(video);
+  const size_t size = recording.Record().bytes.size();
+  // The first piece to move is the end of the data, 524,288 of its 1,228,800 bytes: the first six
+  // of the twelve pictures lie before it.
+  std::vector<SinkCall> calls = recording.sink->Calls();
+  std::erase_if(calls,
+                [](const SinkCall& call) { return call.kind == SinkCall::Kind::EndOfStream; });
+  const auto read = std::ranges::find(calls, SinkCall::Kind::Read, &SinkCall::kind);
+  const auto write = std::find_if(
+      read, calls.end(), [](const SinkCall& call) { return call.kind == SinkCall::Kind::Write; });
+  EXPECT_EQ(RecordFailing(recording, write - calls.begin()),
+            (GraphEventList{{EC_COMPLETE}, {EC_ERRORABORT, STG_E_MEDIUMFULL}}));
+  const RecordedFile file = recording.File();
+  EXPECT_EQ(file.bytes.size(), size);
+  const std::vector<Bytes> samples = file.Samples(0);
+  ASSERT_EQ(samples.size(), video.samples.size());
+  for (size_t i = 0; i < 6; ++i) EXPECT_TRUE(samples[i] == video.samples[i].data) << i;
+  EXPECT_FALSE(samples.back() == video.samples.back().data);
+}
+
 TEST(FastSaveLayout, WritesItsFileTypeAgainWhenTheFlushOfAStopLostIt) {
   Recording recording(FileLayout::FastSave);
   recording.AddInput(PlainVideo(kSecond));
