@@ -107,12 +107,14 @@ HRESULT CFileWriter::FinishFastSave(CMovie& movie) {
   return movie.MediaData().Write(&m_output);
 }
 
+// Bytes of the data that are lost on the way keep their room, so that the rest lies where the
+// tables say.
 HRESULT CFileWriter::FinishFromTemporaryFile(CMovie& movie) {
   RETURN_IF_FAILED(movie.WriteAllHeaders(&m_output));
-  RETURN_IF_FAILED(m_tempFile.CopyTempDataFile(&m_output, CopyBuffer(kTransferSize)));
-  RETURN_IF_FAILED(m_output.FlushOutput());
+  HRESULT result = m_tempFile.CopyTempDataFile(&m_output, CopyBuffer(kTransferSize));
+  KeepFirstFailure(&result, m_output.ReachEndMark());
   m_output.DeliverEndOfStream();
-  return S_OK;
+  return result;
 }
 
 // Growing the file first finds a full disk while the data is still whole.

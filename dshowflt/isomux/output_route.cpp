@@ -86,13 +86,18 @@ HRESULT COutputRoute::SendBuffer() {
   const ByteView bytes = std::exchange(m_buffer, {}).first(std::exchange(m_filled, 0));
   if (bytes.empty()) return S_OK;
   const uint64_t position = Advance(bytes.size());
+  const HRESULT hr = Send(sample.Get(), position, bytes);
+  if (SUCCEEDED(hr)) m_arrivedEnd = std::max(m_arrivedEnd, position + bytes.size());
+  return hr;
+}
 
+HRESULT COutputRoute::Send(IMediaSample* sample, uint64_t position, ByteView bytes) {
   if (!sample) {
     TRACE("\nCMux::FlushOutput(%d bytes)", static_cast<int>(bytes.size()));
     return WriteToStream(position, bytes);
   }
   if (!m_stream) {
-    const HRESULT hr = DeliverSample(sample.Get(), position, bytes);
+    const HRESULT hr = DeliverSample(sample, position, bytes);
     // A graph stops its writer first, and may do so while a sample is being filled.
     if (hr != VFW_E_WRONG_STATE || FAILED(GetOutputStream())) return hr;
   }
@@ -131,6 +136,17 @@ HRESULT COutputRoute::MoveTo(uint64_t position) {
   RETURN_IF_FAILED(FlushOutput());
   m_outpos = position;
   return S_OK;
+}
+
+HRESULT COutputRoute::ReachEndMark() {
+  HRESULT result = FlushOutput();
+  if (m_arrivedEnd < m_endMark) {
+    const BYTE zero = 0;
+    m_outpos = m_endMark - 1;  // no byte from here on has arrived
+    KeepFirstFailure(&result, Write({&zero, 1}));
+    KeepFirstFailure(&result, FlushOutput());
+  }
+  return result;
 }
 
 // Whatever the peer answers, it has all the bytes.

@@ -37,6 +37,9 @@ class COutputRoute final : public CBoxStream {
   uint64_t EndMark() const { return m_endMark; }
   // Whether an append has failed, which may have cost earlier bytes that were still buffered.
   bool HasLostBytes() const { return m_hasLostBytes; }
+  // Flushes, and when the last bytes of the file have not arrived, writes a zero byte in the very
+  // last place: a writer that takes samples keeps no room behind the last byte that it was given.
+  HRESULT ReachEndMark();
 
   // E_NOTIMPL when the downstream object has no stream.
   HRESULT GetOutputStream();
@@ -53,6 +56,7 @@ class COutputRoute final : public CBoxStream {
   HRESULT GetRoom(MutableByteView* room);
   HRESULT BeginSample();
   HRESULT SendBuffer();
+  HRESULT Send(IMediaSample* sample, uint64_t position, ByteView bytes);
   HRESULT DeliverSample(IMediaSample* sample, uint64_t position, ByteView bytes);
   HRESULT WriteToStream(uint64_t position, ByteView bytes);
   uint64_t Advance(uint64_t count);
@@ -68,5 +72,7 @@ class COutputRoute final : public CBoxStream {
 
   uint64_t m_outpos = 0;
   uint64_t m_endMark = 0;
+  // The end of the bytes that have arrived.
+  uint64_t m_arrivedEnd = 0;
   bool m_hasLostBytes = false;
 };

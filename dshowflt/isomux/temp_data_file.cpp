@@ -40,12 +40,18 @@ HRESULT CTempDataFile::Advance(uint64_t count, HRESULT outcome) {
 }
 
 HRESULT CTempDataFile::CopyTempDataFile(CBoxStream* sink, MutableByteView buffer) {
-  RETURN_IF_FAILED(SeekFile(m_file.Get(), 0));
-  for (uint64_t left = m_size; left > 0;) {
-    const MutableByteView piece = buffer.first(std::min<uint64_t>(left, buffer.size()));
-    RETURN_IF_FAILED(ReadFileExactly(m_file.Get(), piece));
-    RETURN_IF_FAILED(sink->Write(piece));
-    left -= piece.size();
+  HRESULT result = SeekFile(m_file.Get(), 0);
+  // After a failure the file's position is not known, and the next piece is sought first.
+  bool inPlace = SUCCEEDED(result);
+  for (uint64_t offset = 0; offset < m_size;) {
+    const MutableByteView piece = buffer.first(std::min<uint64_t>(m_size - offset, buffer.size()));
+    const HRESULT read =
+        inPlace ? ReadFileExactly(m_file.Get(), piece) : ReadFileAt(m_file.Get(), offset, piece);
+    inPlace = SUCCEEDED(read);
+    if (!inPlace) std::ranges::fill(piece, 0);
+    KeepFirstFailure(&result, read);
+    KeepFirstFailure(&result, sink->Write(piece));
+    offset += piece.size();
   }
-  return S_OK;
+  return result;
 }

@@ -22,7 +22,9 @@ class CTempDataFile {
   HRESULT WriteToTempFile(ByteView bytes);
   HRESULT WriteNodeToTempFile(const DiskOrMemoryBlock& block, uint32_t size);
 
-  // Writes the whole file to the sink, in pieces the size of `buffer`.
+  // Writes the whole file to the sink, in pieces the size of `buffer`, and answers the first
+  // failure. A piece that cannot be read goes as zeros, so that those behind it keep their places,
+  // and the copy goes on past a piece that the sink fails to take.
   HRESULT CopyTempDataFile(CBoxStream* sink, MutableByteView buffer);
 
  private:

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+
 #include "isomux/file_faults.h"
 #include "isomux/recording_application.h"
+#include "isomux/temp_data_file.h"
 #include "support/box_finder.h"
+#include "support/memory_box_stream.h"
 #include "support/scratch.h"
 
 // Thousands of recordings spend most of their time in page faults unless freed memory is used
@@ -247,6 +252,45 @@ TEST_P(Faults, OfTheTemporaryFilesGiveTheRightFileOrAFailure) {
   SweepFailures<DiskFault>(50);
   EXPECT_GE(Sweep<DiskFault>(FaultKind::Short), 20u);
   EXPECT_GE(m_salvaged, 50u);
+}
+
+TEST(TemporaryDataFile, CopiesEveryPieceFromItsOwnPlacePastOneThatCannotBeRead) {
+  CTempDataFile file;
+  ASSERT_EQ(file.CreateTempDataFile(), S_OK);
+  Bytes data(10);
+  std::iota(data.begin(), data.end(), 1);
+  ASSERT_EQ(file.WriteToTempFile(data), S_OK);
+  Bytes buffer(4);
+  size_t index = 0;
+  for (;; ++index) {
+    SCOPED_TRACE("operation " + std::to_string(index));
+    MemoryBoxStream sink;
+    std::optional<FileFault> fault(std::in_place, index, FaultKind::Once);
+    const HRESULT hr = file.CopyTempDataFile(&sink, buffer);
+    const bool struck = fault->Struck();
+    fault.reset();
+    if (!struck) {
+      EXPECT_EQ(hr, S_OK);
+      EXPECT_TRUE(sink.bytes == data);
+      break;
+    }
+    EXPECT_TRUE(FAILED(hr));
+    ASSERT_EQ(sink.bytes.size(), data.size());
+    // Each piece holds its own bytes, or none when it could not be read.
+    size_t lost = 0;
+    for (size_t at = 0; at < data.size(); at += buffer.size()) {
+      const ByteView piece =
+          ByteView(sink.bytes).subspan(at, std::min(buffer.size(), data.size() - at));
+      if (std::ranges::all_of(piece, [](uint8_t byte) { return byte == 0; })) {
+        ++lost;
+      } else {
+        EXPECT_TRUE(std::ranges::equal(piece, ByteView(data).subspan(at, piece.size())))
+            << "at " << at;
+      }
+    }
+    EXPECT_LE(lost, 1u);
+  }
+  EXPECT_GE(index, 4u);  // a seek and three reads
 }
 
 }  // namespace

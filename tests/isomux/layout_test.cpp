@@ -202,6 +202,24 @@ TEST(TemporaryFileLayout, DeliversTheWholeFileBeforeEndOfStreamAlsoOnStop) {
   ExpectDeliveredEndToEnd(*recording.sink, file);
 }
 
+TEST(TemporaryFileLayout, KeepsTheLengthOfTheFileWhenItsLastDeliveryFails) {
+  const TestStream video = LargePictures();
+  Recording recording(FileLayout::TemporaryFile);
+  recording.AddInput(video);
+  const size_t size = recording.Record().bytes.size();
+  const size_t last = recording.sink->Calls(SinkCall::Kind::Sample).size() - 1;
+  EXPECT_EQ(RecordFailing(recording, last),
+            (GraphEventList{{EC_COMPLETE}, {EC_ERRORABORT, STG_E_MEDIUMFULL}}));
+  const RecordedFile file = recording.File();
+  EXPECT_EQ(file.bytes.size(), size);
+  const std::vector<Bytes> samples = file.Samples(0);
+  ASSERT_EQ(samples.size(), video.samples.size());
+  for (size_t i = 0; i + 1 < samples.size(); ++i) {
+    EXPECT_TRUE(samples[i] == video.samples[i].data) << i;
+  }
+  EXPECT_FALSE(samples.back() == video.samples.back().data);
+}
+
 TEST(TemporaryFileLayout, IgnoresFastSaveAndReportsAWriterThatHasStoppedFirst) {
   Recording recording(FileLayout::TemporaryFile);
   recording.mux->put_OutputFlags(IsoMux_OutputFlags_FastSave);
