@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 #include "isomux/file_faults.h"
@@ -106,6 +107,12 @@ class Faults : public testing::TestWithParam<std::tuple<FileLayout, Ending>> {
     const Outcome outcome = application.Record();
     m_faultless.bytes = WithoutCreationTimes(application.Sink().Contents());
     ExpectSuccess(outcome, application.Sink());
+    m_calls = application.Sink().Calls();
+    std::erase_if(m_calls,
+                  [](const SinkCall& call) { return call.kind == SinkCall::Kind::EndOfStream; });
+    const ByteView data = FindPayload(m_faultless.bytes, "mdat");
+    m_dataStart = data.data() - m_faultless.bytes.data();
+    m_dataEnd = m_dataStart + data.size();
     for (int track = 0; track < RecordingApplication::kTracks; ++track) {
       m_samples.push_back(m_faultless.Samples(track));
       ASSERT_GE(m_samples.back().size(), 3u);
@@ -155,7 +162,9 @@ class Faults : public testing::TestWithParam<std::tuple<FileLayout, Ending>> {
         ExpectSuccess(outcome, application.Sink());
       } else {
         EXPECT_TRUE(fault->Struck());
-        if (SUCCEEDED(outcome.started)) ExpectSalvage(*fault, kind, outcome, application.Sink());
+        if (SUCCEEDED(outcome.started)) {
+          ExpectSalvage(*fault, index, kind, outcome, application.Sink());
+        }
         if (SUCCEEDED(built) && kind == FaultKind::Once && index % kRepeatEvery == 0) {
           SCOPED_TRACE("the next recording");
           fault.reset();
@@ -180,7 +189,8 @@ class Faults : public testing::TestWithParam<std::tuple<FileLayout, Ending>> {
   }
 
   // Whenever memory runs out, what has been written can still be played.
-  void ExpectSalvage(const MemoryFault&, FaultKind, const Outcome&, const TestSink& sink) const {
+  void ExpectSalvage(const MemoryFault&, size_t, FaultKind, const Outcome&,
+                     const TestSink& sink) const {
     const RecordedFile file{sink.Contents(), ""};
     for (int track = 0; track < RecordingApplication::kTracks; ++track) {
       EXPECT_TRUE(IsSubsequence(file.Samples(track), m_samples[track])) << "track " << track;
@@ -189,7 +199,7 @@ class Faults : public testing::TestWithParam<std::tuple<FileLayout, Ending>> {
 
   // A passing failure while streaming costs the bytes in hand, and moves no others.
   template <class Fault>
-  void ExpectSalvage(const Fault&, FaultKind kind, const Outcome& outcome,
+  void ExpectSalvage(const Fault&, size_t index, FaultKind kind, const Outcome& outcome,
                      const TestSink& sink) const {
     if (kind == FaultKind::Lasting) {
       // Once the writer takes nothing more, whatever passes for a whole file is the right one.
@@ -199,7 +209,10 @@ class Faults : public testing::TestWithParam<std::tuple<FileLayout, Ending>> {
       }
       return;
     }
-    if (outcome.whileStreaming.empty()) return ExpectEveryQueuedSample(sink.Contents());
+    if (outcome.whileStreaming.empty()) {
+      const bool carriesHeaders = std::is_same_v<Fault, WriterFault> && CarriesHeaders(index, kind);
+      return ExpectEveryQueuedSample(sink.Contents(), carriesHeaders);
+    }
     const RecordedFile file{sink.Contents(), ""};
     for (int track = 0; track < RecordingApplication::kTracks - 1; ++track) file.Samples(track);
     // The chapters are written last.
@@ -207,18 +220,59 @@ class Faults : public testing::TestWithParam<std::tuple<FileLayout, Ending>> {
   }
 
   // A passing failure while finishing costs no more than its own bytes: every sample that was
-  // queued is in the tables, where it would have been. One that strikes the layout itself (the last
-  // flush of the data, the shift, the headers) leaves no movie to be found at all.
-  void ExpectEveryQueuedSample(const Bytes& bytes) const {
-    if (!LooksWhole(bytes)) return;
+  // queued is in the tables, where it would have been, and the file holds them all. Only one that
+  // strikes bytes of the headers, or the room made for them, may leave no movie to be found at all.
+  void ExpectEveryQueuedSample(const Bytes& bytes, bool carriesHeaders) const {
+    if (carriesHeaders && !LooksWhole(bytes)) return;
+    ASSERT_TRUE(LooksWhole(bytes)) << "the movie or some of its samples are lost";
     const Bytes file = WithoutCreationTimes(bytes);
     EXPECT_TRUE(ToBytes(FindBox(file, "moov")) == ToBytes(FindBox(m_faultless.bytes, "moov")))
         << "the tables differ";
     m_salvaged += file != m_faultless.bytes;
   }
 
+  // Whether the operation of the writer that fault `index` strikes carries bytes of the headers,
+  // or of the room made for them before the data moves forward.
+  bool CarriesHeaders(size_t index, FaultKind kind) const {
+    std::vector<SinkCall> calls = m_calls;
+    const auto isTransfer = [](const SinkCall& call) {
+      return call.kind == SinkCall::Kind::Read || call.kind == SinkCall::Kind::Write;
+    };
+    if (kind == FaultKind::Short) std::erase_if(calls, std::not_fn(isTransfer));
+    // A seek serves the transfer behind it.
+    const auto from = calls.begin() + std::min(index, calls.size());
+    const auto call = std::find_if(
+        from, calls.end(), [](const SinkCall& call) { return call.kind != SinkCall::Kind::Seek; });
+    if (call == calls.end()) return false;
+    // Reads only move the data; its size and the commit come when everything is in place.
+    if (call->kind != SinkCall::Kind::Sample && call->kind != SinkCall::Kind::Write) return false;
+    const auto overlaps = [&call](uint64_t begin, uint64_t end) {
+      return call->position < end && begin < call->position + call->size;
+    };
+    const uint64_t size = m_faultless.bytes.size();
+    switch (m_scenario.layout) {
+      case FileLayout::HeadersFirst: {
+        // Until the shift, the data lies at the start and the room for the headers behind it.
+        const bool shifting = std::any_of(calls.begin(), call, [](const SinkCall& before) {
+          return before.kind == SinkCall::Kind::Read;
+        });
+        return shifting ? overlaps(0, m_dataStart) : overlaps(size - m_dataStart, size);
+      }
+      case FileLayout::FastSave:
+        return overlaps(0, m_dataStart) || overlaps(m_dataEnd, size);
+      case FileLayout::TemporaryFile:
+        return overlaps(0, m_dataStart);
+    }
+    return true;
+  }
+
   Scenario m_scenario{};
   RecordedFile m_faultless;
+  // What the sink was asked to do, but the end of stream.
+  std::vector<SinkCall> m_calls;
+  // Where the media data begins and ends.
+  uint64_t m_dataStart = 0;
+  uint64_t m_dataEnd = 0;
   std::vector<std::vector<Bytes>> m_samples;  // of each of its tracks
 };
 
@@ -239,7 +293,13 @@ TEST_P(Faults, OfMemoryGiveTheRightFileOrAFailure) {
 TEST_P(Faults, OfTheWriterGiveTheRightFileOrAFailure) {
   Prepare(kSampleMemoryLimit, kLargePadding);
   SweepFailures<WriterFault>(2);
-  if (std::get<FileLayout>(GetParam()) == FileLayout::TemporaryFile) return;  // has no stream
+  const FileLayout layout = std::get<FileLayout>(GetParam());
+  // Each operation of the two pieces of a shift, and each delivery of the copy but the first, which
+  // holds the headers.
+  if (layout != FileLayout::FastSave) {
+    EXPECT_GE(m_salvaged, 8u);
+  }
+  if (layout == FileLayout::TemporaryFile) return;  // has no stream
   EXPECT_GE(Sweep<WriterFault>(FaultKind::Short), 1u);
   // After Stop the samples still queued go through the stream.
   if (std::get<Ending>(GetParam()) == Ending::Stop) {
