@@ -41,6 +41,10 @@ std::optional<REFERENCE_TIME> SampleReader::EarliestStart() const {
   return m_timeline.ToMovieTime(mediaTime);
 }
 
+REFERENCE_TIME SampleReader::End() const {
+  return m_timeline.ToMovieTime(m_track->TotalDuration());
+}
+
 HRESULT SampleReader::Advance() {
   if (++m_current < m_batch.samples.size()) return S_OK;
   if (m_nextNumber == 0) RETURN_IF_FAILED(FetchNextBatch());

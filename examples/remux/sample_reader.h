@@ -26,6 +26,8 @@ class SampleReader {
   uint32_t LargestSize() const { return m_largestSize; }
   // When the first sample is presented; none without samples.
   std::optional<REFERENCE_TIME> EarliestStart() const;
+  // Where the track ends.
+  REFERENCE_TIME End() const;
 
   // Moves on to the next sample, or to the first; S_FALSE behind the last.
   HRESULT Advance();

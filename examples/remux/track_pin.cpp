@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "common/saturating.h"
-
 TrackPin::TrackPin(CBaseFilter& filter, WideStringView name, ComPtr<InputFile> file, trakBox* track,
                    PinFormat format)
     : CBaseOutputPin(filter, name),

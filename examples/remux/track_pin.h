@@ -2,6 +2,7 @@
 
 #include "baseclasses/output_pin.h"
 #include "common/graph/upstream_search.h"
+#include "common/saturating.h"
 #include "remux/pin_format.h"
 #include "remux/sample_reader.h"
 
@@ -21,7 +22,8 @@ class TrackPin final : public CBaseOutputPin, public IVideoRotation {
   HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* properties) override;
 
   const InputFile& File() const { return *m_file; }
-  REFERENCE_TIME Duration() const { return m_track->ToReferenceTime(m_track->TotalDuration()); }
+  // Where the track ends, counted from the time that is sent as 0.
+  REFERENCE_TIME Duration() const { return SaturatingSubtract(m_reader.End(), m_origin); }
   // On the movie's time line; none without samples.
   std::optional<REFERENCE_TIME> EarliestStart() const { return m_reader.EarliestStart(); }
   // The point of the movie's time line that is sent as time 0. It must be set before streaming.

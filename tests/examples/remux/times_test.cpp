@@ -1,6 +1,7 @@
 // When remux has each sample presented, judged by what ffprobe reads from its input and its output.
 
 #include <algorithm>
+#include <cstdio>
 
 #include "examples/remux/run_remux.h"
 
@@ -64,6 +65,20 @@ TEST(RemuxTimes, PresentEachPictureWhenItsInputDoes) {
     ASSERT_NE(ProbePictureTypes(clip).find('B'), std::string::npos) << name;
     ExpectPresentedAsBefore(clip);
   }
+}
+
+TEST(RemuxTimes, CountTheLengthOfTheMovieWithTheDelayOfALateTrack) {
+  const std::string clip =
+      MakeClip("late_and_long.mp4", "-f lavfi -i testsrc=s=128x96:r=30:d=2 -itsoffset 1.5 " +
+                                        kTimedSound + "-map 0 -map 1" + kReorderingEncoders);
+  const std::string output = ScratchPath("output.mp4");
+  const CommandResult result = RunCommand(kRemux + clip + " -o " + output);
+  EXPECT_EQ(result.status, 0) << result.errors;
+  // The sound's three seconds and more, behind its delay: as long as the movie that others read.
+  char length[32];
+  std::snprintf(length, sizeof length, ": 2 tracks, %.1f s, ",
+                std::stod(ProbeValues(output, "format=duration")));
+  EXPECT_NE(result.errors.find(length), std::string::npos) << length << result.errors;
 }
 
 // Fragments of a stream that was cut into pieces, from the second piece on.
