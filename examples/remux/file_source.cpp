@@ -22,6 +22,7 @@ STDMETHODIMP FileSource::Run(REFERENCE_TIME start) try {
   CAutoLock lock(FilterLock());
   RETURN_IF_FAILED(CBaseFilter::Run(start));
   if (m_thread.joinable()) return S_OK;
+  MoveTracksTogether();
   m_thread = std::thread([this] {
     m_result = Stream();
     if (FAILED(m_result)) NotifyGraphOfError(m_result);
@@ -48,13 +49,17 @@ void FileSource::CheckInputs() const {
   for (const auto& pin : m_pins) Check(pin->ReadResult(), "cannot read " + pin->File().Name());
 }
 
-HRESULT FileSource::Stream() {
-  // The tracks move together, so that the earliest of them starts at 0.
+// Before the streaming thread starts, so that the application's thread may ask for the duration.
+void FileSource::MoveTracksTogether() {
+  // The earliest of the tracks starts at 0.
   std::optional<REFERENCE_TIME> origin;
   for (const auto& pin : m_pins) {
     if (const auto start = pin->EarliestStart()) origin = std::min(origin.value_or(*start), *start);
   }
   for (const auto& pin : m_pins) pin->SetOrigin(origin.value_or(0));
+}
+
+HRESULT FileSource::Stream() {
   for (const auto& pin : m_pins) RETURN_IF_FAILED(AdvanceOrEnd(pin.get()));
   while (!m_playing.empty()) {
     TrackPin* pin = std::ranges::min(m_playing, {}, &TrackPin::DueTime);

@@ -30,6 +30,7 @@ class FileSource final : public CBaseFilter {
   void CheckInputs() const;
 
  private:
+  void MoveTracksTogether();
   HRESULT Stream();
   HRESULT AdvanceOrEnd(TrackPin* pin);
 
