@@ -1,7 +1,10 @@
 // One queued sample, or one part of a sample. Millions may be queued, so a node is kept small.
 #pragma once
 
+#include "basemux/counted_links.h"
 #include "basemux/sample_block.h"
+
+class CBaseMuxSampleQueue;
 
 // The flags of a node.
 inline constexpr uint32_t kNodeSyncPoint = 0x1;
@@ -43,8 +46,8 @@ class CBaseMuxSampleQueueNode {
   // Adds data that fits. A failure adds nothing.
   HRESULT Fill(ByteView data);
 
-  CBaseMuxSampleQueueNode* m_prev = nullptr;
-  CBaseMuxSampleQueueNode* m_next = nullptr;
+  // Before is toward the head, after toward the tail; both are null while the node is unlinked.
+  CountedLinks<CBaseMuxSampleQueueNode*, CBaseMuxSampleQueue> m_links;
   REFERENCE_TIME m_start;
   REFERENCE_TIME m_duration;
   // The fields behind the block may use its padding.

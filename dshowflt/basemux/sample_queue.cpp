@@ -38,8 +38,12 @@ void CBaseMuxSampleQueue::AppendNode(NodePtr node) {
   if (m_tail && IsOutOfStep(*m_tail, *node)) m_mayReorder = true;
   ++m_count;
   if (node->IsSyncPoint()) ++m_syncCount;
-  node->m_prev = m_tail;
-  (m_tail ? m_tail->m_next : m_head) = node.get();
+  node->m_links.SetBefore(m_tail);
+  if (m_tail) {
+    m_tail->m_links.SetAfter(node.get());
+  } else {
+    m_head = node.get();
+  }
   m_tail = node.release();
   ResortTail();
 }
@@ -50,7 +54,9 @@ void CBaseMuxSampleQueue::ResortTail() {
     const bool inOrder = previous->m_start <= node->m_start;
     if (!inOrder) {
       std::swap(previous->m_start, node->m_start);
-      if (node->m_next) node->m_duration = SaturatingSubtract(node->m_next->m_start, node->m_start);
+      if (const Node* later = Later(*node)) {
+        node->m_duration = SaturatingSubtract(later->m_start, node->m_start);
+      }
     }
     previous->m_duration = SaturatingSubtract(node->m_start, previous->m_start);
     if (inOrder) break;
@@ -107,9 +113,20 @@ CBaseMuxSampleQueue::NodePtr CBaseMuxSampleQueue::PopHeadWithin(REFERENCE_TIME r
 
 CBaseMuxSampleQueue::NodePtr CBaseMuxSampleQueue::Unlink(Node* node) {
   CAutoLock lock(&m_lock);
-  (node->m_prev ? node->m_prev->m_next : m_head) = node->m_next;
-  (node->m_next ? node->m_next->m_prev : m_tail) = node->m_prev;
-  node->m_prev = node->m_next = nullptr;
+  Node* const earlier = Earlier(*node);
+  Node* const later = Later(*node);
+  if (earlier) {
+    earlier->m_links.SetAfter(later);
+  } else {
+    m_head = later;
+  }
+  if (later) {
+    later->m_links.SetBefore(earlier);
+  } else {
+    m_tail = earlier;
+  }
+  node->m_links.SetBefore(nullptr);
+  node->m_links.SetAfter(nullptr);
   --m_count;
   if (node->IsSyncPoint()) --m_syncCount;
   return NodePtr(node);
@@ -157,9 +174,4 @@ HRESULT CBaseMuxSampleQueue::DumpToDisk(uint32_t* budget) {
 uint64_t CBaseMuxSampleQueue::StepsTaken() const {
   CAutoLock lock(&m_lock);
   return m_stepsTaken;
-}
-
-CBaseMuxSampleQueue::Node* CBaseMuxSampleQueue::Earlier(const Node& node) const {
-  ++m_stepsTaken;
-  return node.m_prev;
 }

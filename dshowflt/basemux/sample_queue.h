@@ -66,9 +66,9 @@ class CBaseMuxSampleQueue {
   bool IsReady(bool flushing) const;
   // The head's start when the queue is ready.
   std::optional<REFERENCE_TIME> GetReadyStart(bool flushing) const;
-  // The steps from a node to its neighbour that walks along the list have taken since the queue
-  // was made. Appending in order takes one and looking at the queue none, which is what keeps a
-  // queue of millions of nodes as fast as a short one.
+  // The steps from a node to its neighbour, in either direction, that the queue has taken since it
+  // was made. Appending in order takes one, taking a node out two and looking at the queue none,
+  // which is what keeps a queue of millions of nodes as fast as a short one.
   uint64_t StepsTaken() const;
 
   // Emptying.
@@ -96,8 +96,12 @@ class CBaseMuxSampleQueue {
 
   HRESULT AddPart(Part& part, ByteView& data);
   HRESULT OpenNode(Part& part, bool byteTimed);
-  // Every walk along the list steps through this, which counts the step.
-  Node* Earlier(const Node& node) const;
+  // The neighbours of a node, toward the head and toward the tail.
+  Node* Earlier(const Node& node) const { return node.m_links.Before(*this); }
+  Node* Later(const Node& node) const { return node.m_links.After(*this); }
+  // Every step along a node's links counts here.
+  friend class CountedLinks<Node*, CBaseMuxSampleQueue>;
+  void CountStep() const { ++m_stepsTaken; }
 
   CBaseMuxSampleQueueParent* const m_owner;
   CDiskOrMemoryAllocator* const m_store;
