@@ -26,16 +26,15 @@ void FreeList::Take(uint64_t offset, uint64_t size) {
 }
 
 std::optional<DISKITEM> FreeList::FirstFit(uint64_t size) const {
-  const auto hasRoom = [size](const Tree& tree) { return tree && tree->largest >= size; };
-  for (const Tree* tree = &m_root; hasRoom(*tree);) {
-    const Node& node = **tree;
-    Step();
-    if (hasRoom(node.lower)) {
-      tree = &node.lower;
-    } else if (node.gap.size >= size) {
-      return node.gap;
+  const auto hasRoom = [size](const Node* node) { return node && node->largest >= size; };
+  for (const Node* node = m_root.get(); hasRoom(node);) {
+    const Node* lower = node->children.Before(*this).get();
+    if (hasRoom(lower)) {
+      node = lower;
+    } else if (node->gap.size >= size) {
+      return node->gap;
     } else {
-      tree = &node.higher;
+      node = node->children.After(*this).get();
     }
   }
   return std::nullopt;
@@ -44,10 +43,9 @@ std::optional<DISKITEM> FreeList::FirstFit(uint64_t size) const {
 std::optional<DISKITEM> FreeList::LastBefore(uint64_t offset) const {
   std::optional<DISKITEM> last;
   for (const Node* node = m_root.get(); node;) {
-    Step();
     const bool before = node->gap.offset < offset;
     if (before) last = node->gap;
-    node = before ? node->higher.get() : node->lower.get();
+    node = (before ? node->children.After(*this) : node->children.Before(*this)).get();
   }
   return last;
 }
@@ -74,33 +72,36 @@ void FreeList::Insert(Tree node, DISKITEM gap) {
 // Leaves the gaps below `offset` in the tree and answers the others.
 FreeList::Tree FreeList::SplitOff(Tree& tree, uint64_t offset) {
   if (!tree) return nullptr;
-  Step();
   if (tree->gap.offset < offset) {
-    Tree rest = SplitOff(tree->higher, offset);
-    tree->UpdateLargest();
+    Tree rest = SplitOff(tree->children.After(*this), offset);
+    UpdateLargest(*tree);
     return rest;
   }
   Tree rest = std::move(tree);
-  tree = std::move(rest->lower);
-  rest->lower = SplitOff(tree, offset);
-  rest->UpdateLargest();
+  tree = std::move(rest->children.Before(*this));
+  rest->children.SetBefore(SplitOff(tree, offset));
+  UpdateLargest(*rest);
   return rest;
 }
 
 FreeList::Tree FreeList::Join(Tree lower, Tree higher) {
   if (!lower) return higher;
   if (!higher) return lower;
-  Step();
   if (lower->priority > higher->priority) {
-    lower->higher = Join(std::move(lower->higher), std::move(higher));
-    lower->UpdateLargest();
+    Tree& middle = lower->children.After(*this);
+    middle = Join(std::move(middle), std::move(higher));
+    UpdateLargest(*lower);
     return lower;
   }
-  higher->lower = Join(std::move(lower), std::move(higher->lower));
-  higher->UpdateLargest();
+  Tree& middle = higher->children.Before(*this);
+  middle = Join(std::move(lower), std::move(middle));
+  UpdateLargest(*higher);
   return higher;
 }
 
-void FreeList::Node::UpdateLargest() {
-  largest = std::max({gap.size, lower ? lower->largest : 0, higher ? higher->largest : 0});
+void FreeList::UpdateLargest(Node& node) const {
+  const Tree& lower = node.children.Before(*this);
+  const Tree& higher = node.children.After(*this);
+  node.largest =
+      std::max({node.gap.size, lower ? lower->largest : 0, higher ? higher->largest : 0});
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "basemux/counted_links.h"
 #include "platform/platform.h"
 
 // A range of the spill file.
@@ -28,8 +29,8 @@ class FreeList {
   std::optional<DISKITEM> FirstFit(uint64_t size) const;
   std::optional<DISKITEM> Last() const { return LastBefore(UINT64_MAX); }
   int32_t Count() const { return m_count; }
-  // The nodes of the tree that operations have visited since the list was made: a few for each
-  // level of the tree, however many gaps it holds.
+  // The steps from a node of the tree to a child that operations have taken since the list was
+  // made: a few for each level of the tree, however many gaps it holds.
   uint64_t StepsTaken() const { return m_stepsTaken; }
 
  private:
@@ -40,15 +41,16 @@ class FreeList {
     DISKITEM gap;
     uint64_t largest = 0;  // the size of the largest gap in this subtree
     uint32_t priority = 0;
-    Tree lower, higher;
-
-    void UpdateLargest();
+    // Before holds the lower offsets, after the higher ones.
+    CountedLinks<Tree, FreeList> children;
   };
 
   Tree SplitOff(Tree& tree, uint64_t offset);
   Tree Join(Tree lower, Tree higher);
-  // Every operation calls it for each node it visits.
-  void Step() const { ++m_stepsTaken; }
+  void UpdateLargest(Node& node) const;
+  // Every step from a node to a child counts here.
+  friend class CountedLinks<Tree, FreeList>;
+  void CountStep() const { ++m_stepsTaken; }
 
   std::optional<DISKITEM> LastBefore(uint64_t offset) const;
   Tree Extract(uint64_t offset);

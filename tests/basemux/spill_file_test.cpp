@@ -121,9 +121,10 @@ TEST(FreeList, StaysFastWithVeryManyGaps) {
   auto stepsOfTheLast = [&gaps, before = uint64_t{0}]() mutable {
     return gaps.StepsTaken() - std::exchange(before, gaps.StepsTaken());
   };
-  // A few for each level of a tree that holds the gaps.
+  // A few for each level of a tree that holds the gaps. Each level costs about three: the step down
+  // to a child, and the looks at both children that keep the largest gap up to date.
   const auto fewSteps = [&gaps]() -> uint64_t {
-    return 24 * std::bit_width(static_cast<uint32_t>(gaps.Count()) + 1);
+    return 48 * std::bit_width(static_cast<uint32_t>(gaps.Count()) + 1);
   };
   for (uint64_t i = 0; i < kGaps; ++i) {
     ASSERT_EQ(gaps.Add({2 * i, 1}), S_OK);
