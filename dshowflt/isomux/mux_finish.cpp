@@ -78,8 +78,9 @@ HRESULT CMux::WriteMarkers(REFERENCE_TIME end) {
     // The track's samples lie end to end from 0, so the time before the first needs one too.
     if (i == 0 && marker.Time() > 0) {
       CMarker untitled;
-      RETURN_IF_FAILED(untitled.Init(0, 0, nullptr));
-      KeepFirstFailure(&result, WriteMarkerNode(0, marker.Time(), untitled.View()));
+      HRESULT hr = untitled.Init(0, 0, nullptr);
+      if (SUCCEEDED(hr)) hr = WriteMarkerNode(0, marker.Time(), untitled.View());
+      KeepFirstFailure(&result, hr);
     }
     const REFERENCE_TIME next = i + 1 < count ? std::min(m_markers.GetAt(i + 1).Time(), end) : end;
     KeepFirstFailure(&result, WriteMarkerNode(std::max<REFERENCE_TIME>(marker.Time(), 0),
@@ -93,6 +94,9 @@ HRESULT CMux::WriteMarkerNode(REFERENCE_TIME time, REFERENCE_TIME end, ByteView 
   TRACE("\nWriteMarkerNode(M, %s, %d bytes)", TraceTime(time), size);
   CMuxTrack* chapters = m_movie->ChapterTrack();
   if (!chapters) return E_POINTER;
+  // The track has no edit list, so its samples lie end to end from 0. When those before this one
+  // could not be had, it covers their time too, and those behind it keep their own.
+  if (!chapters->FirstStart()) time = 0;
   RETURN_IF_FAILED(
       m_movie->Record(*chapters, {.start = time, .duration = end - time, .size = size}));
   return m_writer->WriteSampleData(sample);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <thread>
 
+#include "support/allocation_faults.h"
 #include "support/box_finder.h"
 #include "support/recording.h"
 #include "support/scratch.h"
@@ -78,6 +80,45 @@ TEST(Chapters, AreThoseInTheListWhenTheFileIsFinished) {
   recording.mux->AddMarker(Bstr(OLESTR("new")).Get(), 0, 0);
   recording.EndStreams();
   EXPECT_EQ(Timeline(recording.File(), 1), "new:1 ");
+}
+
+// The track has no edit: a chapter that cannot be written would move those behind it.
+TEST(Chapters, KeepTheirTimesWhateverMemoryRunsOutAtTheEnd) {
+  const std::string whole = ":1 a:1 b:1 c:1 ";
+  // Or without one chapter, whose time goes to the one before it or, for the first, behind it.
+  const std::string untitledLost = "a:2 b:1 c:1 ";
+  const std::set<std::string> timelines = {whole, untitledLost, ":2 b:1 c:1 ", ":1 a:2 c:1 ",
+                                           ":1 a:1 b:2 "};
+  std::set<std::string> seen;
+  for (size_t index = 0;; ++index) {
+    SCOPED_TRACE(index);
+    Recording recording;
+    recording.AddInput(PlainVideo(4 * kSecond));
+    WCHAR name[] = OLESTR("a");
+    for (const double time : {1, 2, 3}) {
+      ASSERT_EQ(recording.mux->AddMarker(name, time, 0), S_OK);
+      ++name[0];
+    }
+    ASSERT_EQ(recording.Run(), S_OK);
+    ASSERT_EQ(recording.SendUntil(), S_OK);
+    bool struck = false;
+    {
+      const AllocationFault fault(index);
+      recording.EndStreams();
+      struck = fault.Struck();
+    }
+    ASSERT_EQ(recording.graph.Stop(), S_OK);
+    const GraphEventList events = recording.graph.DrainEvents();
+    const std::string timeline = Timeline(recording.File(), 1);
+    EXPECT_TRUE(timelines.contains(timeline)) << timeline;
+    if (timeline != whole) {
+      EXPECT_EQ(events, (GraphEventList{{EC_ERRORABORT, E_OUTOFMEMORY}, {EC_COMPLETE}}));
+    }
+    seen.insert(timeline);
+    if (!struck || HasFailure()) break;
+  }
+  // The memory of the untitled chapter in front of the first is among the faults.
+  EXPECT_TRUE(seen.contains(untitledLost));
 }
 
 TEST(SubtitlesOnAPin, HaveTheTimeBetweenThemFilled) {
