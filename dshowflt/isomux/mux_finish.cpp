@@ -18,7 +18,6 @@ HRESULT CMux::DeliverEndOfStream() {
   m_subtitles.EndText();
   attempt(QueueLastTexts());
   attempt(WriteRemainingSamples());
-  attempt(m_writer->WritePendingHeader(*m_movie));
   attempt(m_movie->FinishInputTracks());
   if (m_movie->ChapterTrack()) {
     attempt(WriteMarkers(static_cast<REFERENCE_TIME>(m_movie->Duration())));
@@ -52,9 +51,11 @@ HRESULT CMux::WriteRemainingSamples() {
         "output pin anymore");
     KeepFirstFailure(&result, m_writer->LeaveSamplesForStream());
   }
-  // Without what goes in front of them, the samples would not lie where the tables put them.
-  const HRESULT header = m_writer->WritePendingHeader(*m_movie);
+  // Without what goes in front of them, the samples would not lie where the tables put them. What
+  // a writer refuses once, it may still take on a second try.
+  HRESULT header = m_writer->WritePendingHeader(*m_movie);
   KeepFirstFailure(&result, header);
+  if (FAILED(header)) header = m_writer->WritePendingHeader(*m_movie);
   if (SUCCEEDED(header)) {
     KeepFirstFailure(&result, WriteQueuedSamples(/*flushing=*/true));
     for (const auto& input : m_subtitles.RemovedStreams()) {

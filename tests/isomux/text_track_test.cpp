@@ -204,6 +204,23 @@ TEST_F(SubtitleControl, KeepsTheLastTextUntilItsStopWhenTheStreamEndsOrIsRemoved
   }
 }
 
+// Until a picture comes, nothing of the file has been written. A writer that has stopped takes no
+// samples, and this one has no stream the first time that it is asked either.
+TEST_F(SubtitleControl, TextsAloneAreRecordedWhenTheFileTypeGoesOnTheSecondTry) {
+  ASSERT_EQ(m_control->AddStream(1), S_OK);
+  ASSERT_EQ(m_recording.Run(), S_OK);
+  ASSERT_EQ(Send(1), S_OK);
+  ASSERT_EQ(m_recording.sink->Stop(), S_OK);
+  m_recording.sink->RefuseStreamOnce();
+  m_recording.EndStreams();
+  EXPECT_EQ(m_control->callback->OnEndOfStream(1), E_NOTIMPL);
+  EXPECT_EQ(m_recording.graph.DrainEvents(), (GraphEventList{{EC_ERRORABORT, E_NOTIMPL}}));
+  ASSERT_EQ(m_recording.mux->Stop(), S_OK);
+  const RecordedFile file = m_recording.File();
+  EXPECT_EQ(ChildTypes(file.bytes), "ftyp mdat moov");
+  EXPECT_EQ(Timeline(file, 1), ":1 a:1 ");
+}
+
 TEST_F(SubtitleControl, AStreamAddedWhileStreamingWaitsForTheNextFile) {
   ASSERT_EQ(m_recording.Run(), S_OK);
   ASSERT_EQ(m_control->AddStream(1), S_OK);

@@ -107,7 +107,9 @@ class TestSink::Pin final : public CBaseInputPin, public IStream {
   DECLARE_IUNKNOWN
 
   STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** object) override {
-    if (riid == IID_IStream && m_options.offersStream) return GetInterface<IStream>(this, object);
+    if (riid == IID_IStream && m_options.offersStream && !m_sink.m_refusesStream.exchange(false)) {
+      return GetInterface<IStream>(this, object);
+    }
     return CBaseInputPin::NonDelegatingQueryInterface(riid, object);
   }
 

@@ -57,6 +57,8 @@ class TestSink : public CBaseFilter, public IAMFilterMiscFlags {
   // Counts only the stream's reads and writes. That one moves half its bytes and answers S_OK.
   void ShortenOperation(size_t index);
   bool FaultStruck() const;
+  // The next time the pin is asked for its stream, it has none.
+  void RefuseStreamOnce() { m_refusesStream = true; }
 
   DECLARE_IUNKNOWN
   STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** object) override;
@@ -75,4 +77,5 @@ class TestSink : public CBaseFilter, public IAMFilterMiscFlags {
   const std::unique_ptr<File> m_file;
   const std::unique_ptr<Pin> m_pin;
   std::atomic<bool> m_completionDue = false;
+  std::atomic<bool> m_refusesStream = false;
 };
