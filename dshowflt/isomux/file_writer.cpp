@@ -85,10 +85,13 @@ HRESULT CFileWriter::Finish(CMovie& movie) {
 // stays whole where it is, for a tool that can mend such a file: moving it would overwrite bytes
 // that no write could then put anywhere.
 HRESULT CFileWriter::FinishHeadersFirst(CMovie& movie, uint64_t dataOffset) {
+  // The last of the data goes out alone: a failure of it costs its own bytes, and one of the
+  // padding is then surely one of the room.
+  HRESULT result = m_output.FlushOutput();
   TRACE("\nCMux::DeliverEndOfStream: PadStream(0x%08I64X)", dataOffset);
   RETURN_IF_FAILED(PadStream(dataOffset));
   RETURN_IF_FAILED(FlushAndEndSamples());
-  HRESULT result = ShiftStream(dataOffset);
+  KeepFirstFailure(&result, ShiftStream(dataOffset));
   const HRESULT headers = movie.WriteAllHeaders(&m_output);
   KeepFirstFailure(&result, headers);
   if (SUCCEEDED(headers)) KeepFirstFailure(&result, m_output.Truncate());

@@ -178,6 +178,32 @@ TEST(HeadersFirstLayout, MovesThePiecesOfTheDataBeforeOneThatFailsAndWritesTheHe
   EXPECT_FALSE(samples.back() == video.samples.back().data);
 }
 
+TEST(HeadersFirstLayout, KeepsTheMovieWhenTheLastDeliveryOfTheDataFails) {
+  const TestStream video = LargePictures();
+  Recording recording(FileLayout::HeadersFirst);
+  recording.AddInput(video);
+  const size_t size = recording.Record().bytes.size();
+  // The last sample delivered before the shift reads the data back.
+  std::vector<SinkCall> calls = recording.sink->Calls();
+  std::erase_if(calls,
+                [](const SinkCall& call) { return call.kind == SinkCall::Kind::EndOfStream; });
+  const auto read = std::ranges::find(calls, SinkCall::Kind::Read, &SinkCall::kind);
+  const auto last = std::find_if(std::make_reverse_iterator(read), calls.rend(), [](auto& call) {
+    return call.kind == SinkCall::Kind::Sample && call.position < 12 * 102'400;
+  });
+  ASSERT_NE(last, calls.rend());
+  EXPECT_EQ(RecordFailing(recording, calls.rend() - last - 1),
+            (GraphEventList{{EC_COMPLETE}, {EC_ERRORABORT, STG_E_MEDIUMFULL}}));
+  const RecordedFile file = recording.File();
+  EXPECT_EQ(file.bytes.size(), size);
+  const std::vector<Bytes> samples = file.Samples(0);
+  ASSERT_EQ(samples.size(), video.samples.size());
+  for (size_t i = 0; i + 1 < samples.size(); ++i) {
+    EXPECT_TRUE(samples[i] == video.samples[i].data) << i;
+  }
+  EXPECT_FALSE(samples.back() == video.samples.back().data);
+}
+
 TEST(FastSaveLayout, WritesItsFileTypeAgainWhenTheFlushOfAStopLostIt) {
   Recording recording(FileLayout::FastSave);
   recording.AddInput(PlainVideo(kSecond));
