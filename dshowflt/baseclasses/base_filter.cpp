@@ -4,6 +4,7 @@
 
 #include "baseclasses/base_pin.h"
 #include "baseclasses/enumerators.h"
+#include "common/result.h"
 #include "common/trace.h"
 #include "common/trace_text.h"
 
@@ -56,8 +57,7 @@ HRESULT CBaseFilter::DeactivatePins(int count) {
   HRESULT result = S_OK;
   for (int i = 0; i < count; ++i) {
     CBasePin* pin = GetPin(i);
-    const HRESULT hr = pin && pin->IsConnected() ? pin->Inactive() : S_OK;
-    if (FAILED(hr) && SUCCEEDED(result)) result = hr;
+    KeepFirstFailure(&result, pin && pin->IsConnected() ? pin->Inactive() : S_OK);
   }
   return result;
 }

@@ -38,7 +38,7 @@ HRESULT CBaseMux::WriteQueuedSamples(bool flushing) {
     }
     const HRESULT hr = WriteChunk(*queue, flushing);
     if (FAILED(hr) && !flushing) return hr;
-    if (FAILED(hr) && SUCCEEDED(result)) result = hr;
+    KeepFirstFailure(&result, hr);
   }
   return result;
 }
@@ -52,7 +52,7 @@ HRESULT CBaseMux::WriteChunk(CBaseMuxSampleQueue& queue, bool flushing) {
     const HRESULT hr = OnDeq(queue.Owner(), node.get());
     // Flushing is the last chance of the nodes behind: one that fails must not cost them theirs.
     if (FAILED(hr) && !flushing) return hr;
-    if (FAILED(hr) && SUCCEEDED(result)) result = hr;
+    KeepFirstFailure(&result, hr);
   }
   EndChunk();
   return result;
