@@ -107,9 +107,7 @@ class Faults : public testing::TestWithParam<std::tuple<FileLayout, Ending>> {
     const Outcome outcome = application.Record();
     m_faultless.bytes = WithoutCreationTimes(application.Sink().Contents());
     ExpectSuccess(outcome, application.Sink());
-    m_calls = application.Sink().Calls();
-    std::erase_if(m_calls,
-                  [](const SinkCall& call) { return call.kind == SinkCall::Kind::EndOfStream; });
+    m_calls = application.Sink().Operations();
     const ByteView data = FindPayload(m_faultless.bytes, "mdat");
     m_dataStart = data.data() - m_faultless.bytes.data();
     m_dataEnd = m_dataStart + data.size();

@@ -145,6 +145,17 @@ TEST(DirectLayouts, FinishWritingThePicturesLeftAfterOneFailsAndLeaveLowMemoryMo
   }
 }
 
+// A file of `size` bytes, as long as the one without the fault, that holds every picture of
+// `video`: the first `intact` whole, and the last hit by the fault.
+void ExpectHitOnlyBehind(const RecordedFile& file, size_t size, const TestStream& video,
+                         size_t intact) {
+  EXPECT_EQ(file.bytes.size(), size);
+  const std::vector<Bytes> samples = file.Samples(0);
+  ASSERT_EQ(samples.size(), video.samples.size());
+  for (size_t i = 0; i < intact; ++i) EXPECT_TRUE(samples[i] == video.samples[i].data) << i;
+  EXPECT_FALSE(samples.back() == video.samples.back().data);
+}
+
 // Records again with operation `index` of the sink failing, and answers the graph's events.
 GraphEventList RecordFailing(Recording& recording, size_t index) {
   recording.sink->FailOperation(index);
@@ -162,20 +173,13 @@ TEST(HeadersFirstLayout, MovesThePiecesOfTheDataBeforeOneThatFailsAndWritesTheHe
   const size_t size = recording.Record().bytes.size();
   // The first piece to move is the end of the data, 524,288 of its 1,228,800 bytes: the first six
   // of the twelve pictures lie before it.
-  std::vector<SinkCall> calls = recording.sink->Calls();
-  std::erase_if(calls,
-                [](const SinkCall& call) { return call.kind == SinkCall::Kind::EndOfStream; });
+  const std::vector<SinkCall> calls = recording.sink->Operations();
   const auto read = std::ranges::find(calls, SinkCall::Kind::Read, &SinkCall::kind);
   const auto write = std::find_if(
       read, calls.end(), [](const SinkCall& call) { return call.kind == SinkCall::Kind::Write; });
   EXPECT_EQ(RecordFailing(recording, write - calls.begin()),
             (GraphEventList{{EC_COMPLETE}, {EC_ERRORABORT, STG_E_MEDIUMFULL}}));
-  const RecordedFile file = recording.File();
-  EXPECT_EQ(file.bytes.size(), size);
-  const std::vector<Bytes> samples = file.Samples(0);
-  ASSERT_EQ(samples.size(), video.samples.size());
-  for (size_t i = 0; i < 6; ++i) EXPECT_TRUE(samples[i] == video.samples[i].data) << i;
-  EXPECT_FALSE(samples.back() == video.samples.back().data);
+  ExpectHitOnlyBehind(recording.File(), size, video, 6);
 }
 
 TEST(HeadersFirstLayout, KeepsTheMovieWhenTheLastDeliveryOfTheDataFails) {
@@ -184,9 +188,7 @@ TEST(HeadersFirstLayout, KeepsTheMovieWhenTheLastDeliveryOfTheDataFails) {
   recording.AddInput(video);
   const size_t size = recording.Record().bytes.size();
   // The last sample delivered before the shift reads the data back.
-  std::vector<SinkCall> calls = recording.sink->Calls();
-  std::erase_if(calls,
-                [](const SinkCall& call) { return call.kind == SinkCall::Kind::EndOfStream; });
+  const std::vector<SinkCall> calls = recording.sink->Operations();
   const auto read = std::ranges::find(calls, SinkCall::Kind::Read, &SinkCall::kind);
   const auto last = std::find_if(std::make_reverse_iterator(read), calls.rend(), [](auto& call) {
     return call.kind == SinkCall::Kind::Sample && call.position < 12 * 102'400;
@@ -194,14 +196,7 @@ TEST(HeadersFirstLayout, KeepsTheMovieWhenTheLastDeliveryOfTheDataFails) {
   ASSERT_NE(last, calls.rend());
   EXPECT_EQ(RecordFailing(recording, calls.rend() - last - 1),
             (GraphEventList{{EC_COMPLETE}, {EC_ERRORABORT, STG_E_MEDIUMFULL}}));
-  const RecordedFile file = recording.File();
-  EXPECT_EQ(file.bytes.size(), size);
-  const std::vector<Bytes> samples = file.Samples(0);
-  ASSERT_EQ(samples.size(), video.samples.size());
-  for (size_t i = 0; i + 1 < samples.size(); ++i) {
-    EXPECT_TRUE(samples[i] == video.samples[i].data) << i;
-  }
-  EXPECT_FALSE(samples.back() == video.samples.back().data);
+  ExpectHitOnlyBehind(recording.File(), size, video, video.samples.size() - 1);
 }
 
 TEST(FastSaveLayout, WritesItsFileTypeAgainWhenTheFlushOfAStopLostIt) {
@@ -236,14 +231,7 @@ TEST(TemporaryFileLayout, KeepsTheLengthOfTheFileWhenItsLastDeliveryFails) {
   const size_t last = recording.sink->Calls(SinkCall::Kind::Sample).size() - 1;
   EXPECT_EQ(RecordFailing(recording, last),
             (GraphEventList{{EC_COMPLETE}, {EC_ERRORABORT, STG_E_MEDIUMFULL}}));
-  const RecordedFile file = recording.File();
-  EXPECT_EQ(file.bytes.size(), size);
-  const std::vector<Bytes> samples = file.Samples(0);
-  ASSERT_EQ(samples.size(), video.samples.size());
-  for (size_t i = 0; i + 1 < samples.size(); ++i) {
-    EXPECT_TRUE(samples[i] == video.samples[i].data) << i;
-  }
-  EXPECT_FALSE(samples.back() == video.samples.back().data);
+  ExpectHitOnlyBehind(recording.File(), size, video, video.samples.size() - 1);
 }
 
 TEST(TemporaryFileLayout, IgnoresFastSaveAndReportsAWriterThatHasStoppedFirst) {

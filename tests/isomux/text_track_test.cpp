@@ -6,7 +6,6 @@
 #include <set>
 #include <thread>
 
-#include "support/allocation_faults.h"
 #include "support/box_finder.h"
 #include "support/recording.h"
 #include "support/scratch.h"
@@ -101,12 +100,7 @@ TEST(Chapters, KeepTheirTimesWhateverMemoryRunsOutAtTheEnd) {
     }
     ASSERT_EQ(recording.Run(), S_OK);
     ASSERT_EQ(recording.SendUntil(), S_OK);
-    bool struck = false;
-    {
-      const AllocationFault fault(index);
-      recording.EndStreams();
-      struck = fault.Struck();
-    }
+    const bool struck = recording.EndStreamsFailingAllocation(index);
     ASSERT_EQ(recording.graph.Stop(), S_OK);
     const GraphEventList events = recording.graph.DrainEvents();
     const std::string timeline = Timeline(recording.File(), 1);

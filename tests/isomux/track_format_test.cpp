@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "common/media_guids.h"
-#include "support/allocation_faults.h"
 #include "support/box_finder.h"
 #include "support/recording.h"
 #include "support/video_types.h"
@@ -160,12 +159,7 @@ TEST(Tracks, OfTwoFieldJpegKeepTheirFieldOrderWhateverMemoryRunsOutAtTheEnd) {
     recording.mux->AddMarker(nullptr, 0, 0);  // so that the track refers to the chapters
     ASSERT_EQ(recording.Run(), S_OK);
     ASSERT_EQ(recording.SendUntil(), S_OK);
-    bool struck = false;
-    {
-      const AllocationFault fault(index);
-      recording.EndStreams();
-      struck = fault.Struck();
-    }
+    const bool struck = recording.EndStreamsFailingAllocation(index);
     ASSERT_EQ(recording.graph.Stop(), S_OK);
     EXPECT_EQ(ChildTypes(recording.File().bytes, TablePath(0, "stsd")), "mjpa");
     if (!struck || HasFailure()) break;

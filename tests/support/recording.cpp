@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "common/byte_cursor.h"
+#include "support/allocation_faults.h"
 #include "support/box_finder.h"
 #include "support/scratch.h"
 
@@ -133,6 +134,12 @@ void Recording::SendOnThreads() {
 
 void Recording::EndStreams() {
   for (Input& input : m_inputs) input.source->EndOfStream();
+}
+
+bool Recording::EndStreamsFailingAllocation(size_t index) {
+  const AllocationFault fault(index);
+  EndStreams();
+  return fault.Struck();
 }
 
 HRESULT Recording::Run() {

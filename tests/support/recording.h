@@ -45,6 +45,8 @@ class Recording {
   // Sends the rest of each stream from a thread of its own, as far as it is taken, and ends it.
   void SendOnThreads();
   void EndStreams();
+  // The same, with allocation `index` failing while the file is finished; whether it was reached.
+  bool EndStreamsFailingAllocation(size_t index);
 
   HRESULT Run();
   RecordedFile File() const;

@@ -213,6 +213,13 @@ std::vector<SinkCall> TestSink::Calls(SinkCall::Kind kind) const {
   return calls;
 }
 
+std::vector<SinkCall> TestSink::Operations() const {
+  std::vector<SinkCall> calls = Calls();
+  std::erase_if(calls,
+                [](const SinkCall& call) { return call.kind == SinkCall::Kind::EndOfStream; });
+  return calls;
+}
+
 void TestSink::FailOperation(size_t index, HRESULT failure) {
   File::Access(*m_file)->fault = {index, index, failure};
 }

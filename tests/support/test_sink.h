@@ -50,8 +50,10 @@ class TestSink : public CBaseFilter, public IAMFilterMiscFlags {
   // In order, since the sink last left Stopped. Samples refused for the pin's state are not there.
   std::vector<SinkCall> Calls() const;
   std::vector<SinkCall> Calls(SinkCall::Kind kind) const;
+  // All of Calls but the end of stream, which the faults' indexes count.
+  std::vector<SinkCall> Operations() const;
 
-  // Faults. An index counts from 0 over all of Calls but the end of stream.
+  // Faults. An index counts from 0 over the operations.
   void FailOperation(size_t index, HRESULT failure = STG_E_MEDIUMFULL);
   void FailOperationsFrom(size_t index, HRESULT failure = STG_E_MEDIUMFULL);
   // Counts only the stream's reads and writes. That one moves half its bytes and answers S_OK.
