@@ -1,5 +1,6 @@
 #include "support/box_finder.h"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -79,4 +80,17 @@ std::string ChildTypes(ByteView file, std::string_view path) {
     types += (types.empty() ? "" : " ") + child.type;
   }
   return types;
+}
+
+void ReplaceBox(Bytes* file, std::string_view path, ByteView boxes) {
+  const ByteView place = FindBox(*file, path);
+  const size_t room = place.size() - std::min(boxes.size(), place.size());
+  if (boxes.size() > place.size() || (room > 0 && room < 8) || room > UINT32_MAX) {
+    throw std::runtime_error("what replaces '" + std::string(path) + "' does not fit");
+  }
+  const auto at = file->begin() + (place.data() - file->data());
+  const auto freeBox = std::copy(boxes.begin(), boxes.end(), at);
+  if (room == 0) return;
+  const Bytes header = Join({BigEndian<4>(room), BytesOfText("free")});
+  std::fill(std::copy(header.begin(), header.end(), freeBox), freeBox + room, 0);
 }

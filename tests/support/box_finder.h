@@ -18,3 +18,7 @@ std::vector<uint32_t> BoxWords(ByteView file, std::string_view path);
 
 // The types of a box's children, or of the top level, such as "ftyp moov mdat".
 std::string ChildTypes(ByteView file, std::string_view path = "");
+
+// Puts `boxes` in the place of a box, which keeps its size, so that every other byte of the file
+// stays where it was: the room that they leave becomes a 'free' box.
+void ReplaceBox(Bytes* file, std::string_view path, ByteView boxes);

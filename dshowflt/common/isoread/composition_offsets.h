@@ -7,6 +7,9 @@
 
 // How long after its decoding each sample of a track is presented, in media units, kept in runs of
 // equal offsets as 'ctts' has them. Samples that no run covers are presented as they are decoded.
+// The offsets of 'ctts' and 'trun' are signed 32-bit numbers in every version of those boxes:
+// writers store negative ones under version 0 as well, and an unsigned offset of 2^31 units or
+// more would be hours to weeks, which no writer means.
 // Each search resumes where the last one stopped, so going through the samples in order is linear.
 class CompositionOffsets {
  public:

@@ -63,9 +63,7 @@ bool TrackRun::Sample::IsSync() const {
 }
 
 HRESULT TrackRun::Read(SourceCursor payload, uint64_t sourceLength) {
-  const FullBox box = FullBox::Open(&payload);
-  m_version = box.Version();
-  m_flags = box.Flags();
+  m_flags = FullBox::Open(&payload).Flags();
   m_sampleCount = payload.ReadU32();
   if (m_flags & kHasDataOffset) m_dataOffset = static_cast<int32_t>(payload.ReadU32());
   m_firstSampleFlags = m_flags & kHasFirstSampleFlags ? payload.ReadU32() : m_defaults.flags;
@@ -86,9 +84,8 @@ TrackRun::Sample TrackRun::GetSample(uint32_t index) const {
   if (m_flags & kHasSizes) sample.size = row.ReadU32();
   if (m_flags & kHasFlags) sample.flags = row.ReadU32();
   if (m_flags & kHasCompositionOffsets) {
-    const uint32_t offset = row.ReadU32();
-    // Only version 1 lets a sample be presented before it is decoded.
-    sample.compositionOffset = m_version == 0 ? int64_t{offset} : static_cast<int32_t>(offset);
+    // Signed in every version, as composition_offsets.h says.
+    sample.compositionOffset = static_cast<int32_t>(row.ReadU32());
   }
   return sample;
 }

@@ -57,7 +57,6 @@ class TrackRun {
   size_t RowSize() const;
 
   FragmentDefaults m_defaults;
-  uint32_t m_version = 0;
   uint32_t m_flags = 0;
   uint32_t m_sampleCount = 0;
   std::optional<int32_t> m_dataOffset;

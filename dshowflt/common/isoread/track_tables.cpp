@@ -62,20 +62,14 @@ HRESULT trakBox::ReadStts(SourceCursor payload) {
 HRESULT trakBox::ReadCtts(SourceCursor payload) {
   struct Row {
     uint32_t count;
-    uint32_t offset;
+    int32_t offset;  // in every version, as composition_offsets.h says
   };
-  // Only version 1 lets a sample be presented before it is decoded.
-  SourceCursor header = payload;
-  const bool isSigned = FullBox::Open(&header).Version() == 1;
   std::vector<Row> rows;
   const HRESULT read = ReadTable<uint32_t>(payload, &rows);
   if (read != S_OK) return read == E_OUTOFMEMORY ? read : S_OK;
   return CatchOutOfMemory([&] {
     std::vector<CompositionOffsets::Run> runs(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-      const uint32_t offset = rows[i].offset;
-      runs[i] = {rows[i].count, isSigned ? static_cast<int32_t>(offset) : int64_t{offset}};
-    }
+    for (size_t i = 0; i < rows.size(); ++i) runs[i] = {rows[i].count, rows[i].offset};
     m_table->offsets.Assign(std::move(runs));
   });
 }

@@ -135,7 +135,7 @@ TEST(Fragments, GiveBackWhatADroppedTableHeld) {
 TEST(Fragments, KeepTheCompositionOffsetsOfTheirRuns) {
   // Those of the movie box cover only its first sample.
   TestMovie movie(Fragmented(
-      "[moof [traf [tfhd #0 #1] [trun 00000800 #2 #3 #4]] [traf [tfhd #0 #1] [trun 01000800 #1 "
+      "[moof [traf [tfhd #0 #1] [trun 00000800 #2 #3 #-4]] [traf [tfhd #0 #1] [trun 01000800 #1 "
       "#-5]]]",
       "[stts #0 #1 #2 #4] [ctts #0 #1 #1 #7] [stsz #0 #7 #2] [stsc #0 #1 #1 #1 #1]"
       "[stco #0 #2 #10 #30]"));
@@ -143,7 +143,7 @@ TEST(Fragments, KeepTheCompositionOffsetsOfTheirRuns) {
   EXPECT_EQ(ListAll(track), "10+7@0-4* 30+7@4-8* 2000+3@8-18* 2003+3@18-28 2006+3@28-38*");
   std::string offsets;
   for (int64_t n = 0; n < 5; ++n) offsets += std::to_string(track.CompositionOffset(n)) + " ";
-  EXPECT_EQ(offsets, "7 0 3 4 -5 ");
+  EXPECT_EQ(offsets, "7 0 3 -4 -5 ");
   int64_t earliest = 0;
   EXPECT_EQ(track.EarliestPresentationTime(&earliest), S_OK);
   EXPECT_EQ(earliest, 4);

@@ -126,8 +126,8 @@ TEST(SampleTable, PresentsEachSampleAfterItsCompositionOffset) {
       {"", "0 0 0 0 0", 0},
       {"[ctts #0 #2 #1 #20 #3 #5]", "20 5 5 5 0", 15},
       {"[ctts 01000000 #2 #1 #5 #3 #-10]", "5 -10 -10 -10 0", 0},
-      // Only version 1 is signed.
-      {"[ctts #0 #1 #4 #-10]", "4294967286 4294967286 4294967286 4294967286 0", 4294967286},
+      // Writers store negative offsets under version 0 too.
+      {"[ctts #0 #1 #4 #-10]", "-10 -10 -10 -10 0", -10},
       // Samples that the rows do not reach, and a row of none.
       {"[ctts #0 #3 #1 #30 #0 #-99 #1 #25]", "30 25 0 0 0", 20},
       // A table cut short is left out, and the samples read as before.

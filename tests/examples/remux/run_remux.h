@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/box_finder.h"
 #include "support/media_programs.h"
 #include "support/scratch.h"
 
@@ -23,4 +24,14 @@ inline std::string ProbeValues(const std::string& file, const std::string& entri
     for (const auto& field : record) values += field.second + " ";
   }
   return values;
+}
+
+// A copy of a clip, named `name`, with `boxes` in the place of a box as ReplaceBox puts them.
+inline std::string Rewritten(const std::string& clip, const std::string& name,
+                             std::string_view path, ByteView boxes) {
+  Bytes file = LoadFile(clip);
+  ReplaceBox(&file, path, boxes);
+  const std::string copy = ScratchPath(name);
+  SaveFile(copy, file);
+  return copy;
 }

@@ -81,6 +81,26 @@ TEST(RemuxTimes, CountTheLengthOfTheMovieWithTheDelayOfALateTrack) {
   EXPECT_NE(result.errors.find(length), std::string::npos) << length << result.errors;
 }
 
+// QuickTime's writers store offsets below zero under version 0 of 'ctts' as well as under 1.
+TEST(RemuxTimes, PresentPicturesBeforeTheyAreDecodedUnderEitherVersionOfTheirOffsets) {
+  const std::string path = "moov/trak/mdia/minf/stbl/ctts";
+  for (const std::string format : {"mov", "mp4"}) {
+    const std::string clip =
+        MakeClip("negative." + format,
+                 "-f lavfi -i testsrc2=s=160x120:r=30:d=4 -c:v libx264 -x264-params "
+                 "b-pyramid=none:bframes=3:keyint=30 -movflags negative_cts_offsets");
+    const Bytes file = LoadFile(clip);
+    const std::vector<uint32_t> words = BoxWords(file, path);
+    ASSERT_EQ(words.at(0), 0x01000000U) << format;  // version 1, no flags
+    ASSERT_TRUE(
+        std::ranges::any_of(words, [](uint32_t word) { return static_cast<int32_t>(word) < 0; }));
+    ExpectPresentedAsBefore(clip);
+    Bytes ctts = ToBytes(FindBox(file, path));
+    ctts.at(8) = 0;  // the version
+    ExpectPresentedAsBefore(Rewritten(clip, "version0." + format, path, ctts));
+  }
+}
+
 // Fragments of a stream that was cut into pieces, from the second piece on.
 TEST(RemuxTimes, KeepTheDistanceBetweenFragmentedTracksThatStartLate) {
   const std::string pieces = ScratchPath("pieces");
