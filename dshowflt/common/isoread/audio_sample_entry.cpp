@@ -1,5 +1,7 @@
 #include "common/isoread/audio_sample_entry.h"
 
+#include <algorithm>
+
 #include "common/fourcc.h"
 #include "common/isoread/mpeg_audio_header.h"
 #include "common/isoread/track.h"
@@ -72,14 +74,16 @@ HRESULT AudioSampleEntry::ReadHeader(SourceCursor* payload) {
   return payload->Result();
 }
 
+// Version 2 fixes the fields of the earlier versions (3 channels, 16 bits, a rate of 1.0 and so
+// on), whatever the sound is, and describes the sound in fields of its own behind them.
 void AudioSampleEntry::ReadVersion2Fields(SourceCursor* payload) {
-  payload->Skip(2);
-  m_bitsPerSample = payload->ReadU16();
-  payload->Skip(12);
+  payload->Skip(16);  // the fixed fields, and the size of the structure
   const auto rate = std::bit_cast<double>(payload->ReadU64());
   m_sampleRate = rate >= 0 && rate <= UINT32_MAX ? static_cast<uint32_t>(rate) : 0;
   m_channels = static_cast<uint16_t>(payload->ReadU32());
-  payload->Skip(20);
+  payload->Skip(4);  // always 0x7F000000
+  m_bitsPerSample = static_cast<uint16_t>(std::min<uint32_t>(payload->ReadU32(), UINT16_MAX));
+  payload->Skip(12);  // format flags, bytes and frames per packet
 }
 
 HRESULT AudioSampleEntry::ParseChildren(ByteView children) {

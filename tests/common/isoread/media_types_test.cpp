@@ -68,9 +68,15 @@ TEST(AudioMediaTypes, DescribeEachCodec) {
        {MEDIASUBTYPE_PCM},
        {1, 2, 90000, 360000, 4, 16},
        ""},
-      {"[sowt *8 0002 *6 0003 0010 *12 40F77000 00000000 #6 *20]",
+      // Version 2 fixes the older fields at 3 channels and 16 bits, and has fields of its own.
+      {"[sowt *8 0002 *6 0003 0010 *12 40F77000 00000000 #6 7F000000 #16 #12 #12 #1]",
        {MEDIASUBTYPE_PCM},
        {1, 6, 96000, 1152000, 12, 16},
+       ""},
+      {"[twos *8 0002 *6 0003 0010 FFFE 0000 00010000 #72 40E77000 00000000 #1 7F000000 #8 #14"
+       " #1 #1]",
+       {MEDIASUBTYPE_PCM},
+       {1, 1, 48000, 48000, 1, 8},
        ""},
       {AudioEntry("ulaw", stereo, 8000), {WaveFormatSubtype(7)}, {7, 2, 8000, 200, 1, 8}, ""},
       {AudioEntry("samr", "0002 0008", 1, "[damr 01]"),

@@ -1,5 +1,6 @@
 // What remux carries, judged by what ffmpeg decodes from its input and from its output.
 
+#include <algorithm>
 #include <sstream>
 
 #include "examples/remux/run_remux.h"
@@ -83,6 +84,46 @@ TEST(Remux, CarriesEveryAudioCodec) {
       MakeClip("audio.mov", kSound + Streams({"-c aac", "-c pcm_s16le -ac 2", "-c pcm_s16be",
                                               "-c pcm_u8", "-c pcm_s8"})),
   });
+}
+
+// ffmpeg describes PCM of a rate beyond 16 bits in QuickTime's version 2 sound description,
+// named 'lpcm': this is that description of the clip's track under the name of another PCM codec.
+std::string Version2Pcm(const std::string& name, const std::string& arguments,
+                        const char (&type)[5], int track = 0) {
+  const std::string clip = MakeClip("lpcm_" + name, arguments + " -ar 96000");
+  const std::string path = "moov/trak[" + std::to_string(track) + "]/mdia/minf/stbl/stsd/lpcm";
+  const Bytes file = LoadFile(clip);
+  EXPECT_EQ(BoxWords(file, path).at(2) >> 16, 2U);  // the version, behind the data reference
+  Bytes entry = ToBytes(FindBox(file, path));
+  std::copy_n(type, 4, entry.begin() + 4);
+  return Rewritten(clip, name, path, entry);
+}
+
+TEST(Remux, CarriesEightBitSoundUnderAVersion2Description) {
+  ExpectCarriedInEveryLayout({
+      // The sound's last chunk ends the first file; in the second, pictures lie among its chunks,
+      // and the movie box follows them.
+      Version2Pcm("last.mov", kSound + "-c:a pcm_s8 -movflags +faststart", "twos"),
+      Version2Pcm("among_pictures.mov", kPictures + kSound + "-c:v mpeg4 -c:a pcm_s8", "sowt", 1),
+      Version2Pcm("unsigned.mov", kSound + "-c:a pcm_u8", "raw "),
+  });
+}
+
+TEST(Remux, RefusesTheSoundThatItRefusedBeforeUnderAVersion2Description) {
+  const struct {
+    std::string input;
+    const char* reason;
+  } cases[] = {
+      {MakeClip("lpcm.mov", kSound + "-c:a pcm_s8 -ar 96000"), "'lpcm'"},
+      {Version2Pcm("wide_raw.mov", kSound + "-c:a pcm_s16le", "raw "), "'raw ' with 16 bits"},
+  };
+  for (const auto& c : cases) {
+    const CommandResult result = RunCommand(kRemux + c.input + " -o " + ScratchPath("out.mp4"));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.errors, "remux: skipping track 1 of " + c.input +
+                                 ": the multiplexer cannot carry " + c.reason +
+                                 "\nremux: no track can be carried\n");
+  }
 }
 
 TEST(Remux, CarriesFragmentedFiles) {
