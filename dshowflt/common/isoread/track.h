@@ -23,12 +23,13 @@ struct trakFragment {
   CompositionOffsets offsets;
   SampleLayout layout;
   std::vector<uint32_t> syncSamples;  // from 1
+  bool listsSyncSamples = false;      // in an 'stss' or in runs, which may name none
   bool holdsRuns = false;
   std::optional<int64_t> firstDecodeTime;  // the first sample's, as the fragments count
   SampleAllowance::Share spelledOut;       // the samples that runs and their table hold one by one
 
-  // An 'stbl' without an 'stss' holds sync samples alone; the runs of fragments list theirs.
-  bool AllSync() const { return syncSamples.empty() && !holdsRuns; }
+  // An 'stbl' without an 'stss' holds sync samples alone, and one with an empty 'stss' none.
+  bool AllSync() const { return !listsSyncSamples; }
 };
 
 struct SampleInfo : SamplePlace {

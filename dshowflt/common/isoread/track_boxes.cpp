@@ -167,7 +167,7 @@ HRESULT trakBox::GetMediaType(int index, CMediaType* type) {
   if (m_table->layout.ChunkRuns().empty() || m_table->layout.ChunkCount() == 0) return E_UNEXPECTED;
   RETURN_UNLESS_OK(m_entry->GetMediaType(index, type));
   type->SetSampleSize(m_table->layout.ConstantSize());
-  if (!m_table->syncSamples.empty()) type->SetTemporalCompression(true);
+  if (!m_table->AllSync()) type->SetTemporalCompression(true);
   return S_OK;
 }
 

@@ -174,9 +174,10 @@ HRESULT trakBox::PrepareTableForRuns() {
   if (layout.ConstantSize() != 0) layout.SetSizes(0, std::vector(count, layout.ConstantSize()));
   if (layout.Sizes().size() != count) return VFW_E_INVALID_FILE_FORMAT;
   m_table->offsets.FitTo(count);
-  if (m_table->syncSamples.empty()) {
+  if (m_table->AllSync()) {
     m_table->syncSamples.resize(count);
     std::iota(m_table->syncSamples.begin(), m_table->syncSamples.end(), uint32_t{1});
+    m_table->listsSyncSamples = true;
   }
   m_table->holdsRuns = true;
   return S_OK;

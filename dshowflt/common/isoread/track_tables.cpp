@@ -75,7 +75,9 @@ HRESULT trakBox::ReadCtts(SourceCursor payload) {
 }
 
 HRESULT trakBox::ReadStss(SourceCursor payload) {
-  return ReadTable<uint32_t>(payload, &m_table->syncSamples);
+  RETURN_UNLESS_OK(ReadTable<uint32_t>(payload, &m_table->syncSamples));
+  m_table->listsSyncSamples = true;
+  return S_OK;
 }
 
 HRESULT trakBox::ReadStsc(SourceCursor payload) {

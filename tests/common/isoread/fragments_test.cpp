@@ -46,10 +46,17 @@ TEST(Fragments, PlaceAndTimeTheSamplesOfEachRun) {
 }
 
 TEST(Fragments, ContinueTheSamplesOfTheMovieBox) {
-  TestMovie movie(
-      Fragmented("[moof [traf [tfhd #0 #1] [trun #0 #2]]]",
-                 "[stts #0 #1 #2 #4] [stsz #0 #7 #2] [stsc #0 #1 #1 #1 #1] [stco #0 #2 #10 #30]"));
-  EXPECT_EQ(ListAll(movie.Track()), "10+7@0-4* 30+7@4-8* 2000+3@8-18* 2003+3@18-28");
+  const std::string tables =
+      "[stts #0 #1 #2 #4] [stsz #0 #7 #2] [stsc #0 #1 #1 #1 #1] [stco #0 #2 #10 #30]";
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "10+7@0-4* 30+7@4-8* 2000+3@8-18* 2003+3@18-28"},
+      // An empty 'stss' leaves the movie box without sync samples, and a run adds its own.
+      {"[stss #0 #0]", "10+7@0-4 30+7@4-8 2000+3@8-18* 2003+3@18-28"},
+  };
+  for (const auto& [syncSamples, samples] : cases) {
+    TestMovie movie(Fragmented("[moof [traf [tfhd #0 #1] [trun #0 #2]]]", tables + syncSamples));
+    EXPECT_EQ(ListAll(movie.Track()), samples);
+  }
 }
 
 TEST(Fragments, StartAtTheFirstDecodingTimeWhetherReadInOrderOrSought) {

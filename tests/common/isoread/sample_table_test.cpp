@@ -93,6 +93,27 @@ TEST(SampleTable, TurnsADeltaThatWouldGoBelowZeroIntoZeroAndThenIntoOne) {
   EXPECT_EQ(ListSamples(movie.Track()), "0+1@0-1* 1+1@1-2* 2+1@2-12*");
 }
 
+TEST(SampleTable, HasEverySampleASyncSampleWithoutASyncTableAndNoneWithAnEmptyOne) {
+  const std::string tables =
+      "[stts #0 #1 #3 #10] [stsz #0 #1 #3] [stsc #0 #1 #1 #3 #1]"
+      "[stco #0 #1 #0]";
+  const struct {
+    const char* syncSamples;
+    const char* listed;
+    HRESULT nextAfterFirst;
+  } cases[] = {
+      {"", "0+1@0-10* 1+1@10-20* 2+1@20-30*", S_OK},
+      {"[stss #0 #0]", "0+1@0-10 1+1@10-20 2+1@20-30", S_FALSE},
+      {"[stss #0 #1 #2]", "0+1@0-10 1+1@10-20* 2+1@20-30", S_OK},
+  };
+  for (const auto& c : cases) {
+    TestMovie movie(Moov(tables + c.syncSamples));
+    EXPECT_EQ(ListSamples(movie.Track()), c.listed) << c.syncSamples;
+    int64_t next = -1;
+    EXPECT_EQ(movie.Track().NextSyncSample(1, &next), c.nextAfterFirst) << c.syncSamples;
+  }
+}
+
 TEST(SampleTable, FindsTheNearestSyncSamples) {
   TestMovie movie(Moov("[stts #0 #1 #100 #10] [stss #0 #3 #3 #31 #61]"));
   const struct {

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "examples/remux/run_remux.h"
-#include "support/box_finder.h"
+#include "support/spelled_boxes.h"
 
 namespace {
 
@@ -166,6 +166,27 @@ TEST(Remux, KeepsTimesSyncSamplesRotationAndPixelAspect) {
   const std::string jpeg = MakeClip("wide.mov", kPictures + "-vf setsar=2 -c:v mjpeg");
   const char* entry = "moov/trak/mdia/minf/stbl/stsd/jpeg";
   EXPECT_EQ(ChildTypes(LoadFile(Remux(jpeg)), entry), ChildTypes(LoadFile(jpeg), entry));
+}
+
+// Without an 'stss' every sample is a sync sample, and with an empty one none is.
+TEST(Remux, KeepsEverySampleOfATrackWithoutSyncSamples) {
+  const std::string clip =
+      MakeClip("groups.mp4", "-f lavfi -i testsrc=s=128x96:r=25:d=4 -c:v libx264 -g 25");
+  const std::string path = "moov/trak/mdia/minf/stbl/stss";
+  ASSERT_EQ(BoxWords(LoadFile(clip), path), (std::vector<uint32_t>{0, 4, 1, 26, 51, 76}));
+  std::vector<uint32_t> everySample = {0, 100};
+  for (uint32_t n = 1; n <= 100; ++n) everySample.push_back(n);
+  const struct {
+    const char* name;
+    Bytes syncSamples;
+    std::vector<uint32_t> written;
+  } cases[] = {{"no_sync_sample.mp4", Boxes("[stss #0 #0]"), {0, 0}},
+               {"no_sync_table.mp4", {}, everySample}};
+  for (const auto& c : cases) {
+    const std::string input = Rewritten(clip, c.name, path, c.syncSamples);
+    ExpectCarriedInEveryLayout({input});
+    EXPECT_EQ(BoxWords(LoadFile(Remux(input)), path), c.written) << c.name;
+  }
 }
 
 TEST(Remux, KeepsTheDisplayOrderOfH265WithParameterSetsInEverySample) {
