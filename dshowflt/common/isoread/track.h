@@ -111,7 +111,7 @@ class trakBox {
   HRESULT AppendSample(int64_t sample, CBuffer* buffer);
 
   // The nearest sync sample at or after, or at or before; S_FALSE, with the last sync sample or
-  // with sample 0, when there is none on that side.
+  // with sample 0, when there is none on that side, and with sample 0 when there is none at all.
   HRESULT NextSyncSample(int64_t sample, int64_t* syncSample);
   HRESULT PrevSyncSample(int64_t sample, int64_t* syncSample);
   HRESULT NextSyncSampleAtTime(int64_t mediaTime, int64_t* syncSample);
