@@ -54,6 +54,10 @@ bool AudioSampleEntry::IsPcm() const {
   return Type() == FourCC("sowt") || Type() == FourCC("twos") || Type() == FourCC("raw ");
 }
 
+uint32_t AudioSampleEntry::PcmFrameSize() const {
+  return m_bytesPerFrame != 0 ? m_bytesPerFrame : uint32_t{m_bitsPerSample} / 8 * m_channels;
+}
+
 bool AudioSampleEntry::IsMpegAudio() const {
   return Type() == FourCC("mp4a") && ObjectTypeIndication() == kMpeg1AudioObjectType;
 }
@@ -83,7 +87,10 @@ void AudioSampleEntry::ReadVersion2Fields(SourceCursor* payload) {
   m_channels = static_cast<uint16_t>(payload->ReadU32());
   payload->Skip(4);  // always 0x7F000000
   m_bitsPerSample = static_cast<uint16_t>(std::min<uint32_t>(payload->ReadU32(), UINT16_MAX));
-  payload->Skip(12);  // format flags, bytes and frames per packet
+  payload->Skip(4);  // format flags
+  const uint32_t bytesPerPacket = payload->ReadU32();
+  // A packet of PCM is one frame, whose samples may be wider than their bits.
+  if (payload->ReadU32() == 1) m_bytesPerFrame = bytesPerPacket;
 }
 
 HRESULT AudioSampleEntry::ParseChildren(ByteView children) {

@@ -86,36 +86,46 @@ TEST(Remux, CarriesEveryAudioCodec) {
   });
 }
 
-// ffmpeg describes PCM of a rate beyond 16 bits in QuickTime's version 2 sound description,
-// named 'lpcm': this is that description of the clip's track under the name of another PCM codec.
-std::string Version2Pcm(const std::string& name, const std::string& arguments,
-                        const char (&type)[5], int track = 0) {
-  const std::string clip = MakeClip("lpcm_" + name, arguments + " -ar 96000");
+// ffmpeg describes PCM at a rate beyond 16 bits in QuickTime's version 2 sound description, named
+// 'lpcm'. This is the clip's file with that description of a track under the name of another PCM
+// codec, and with other bits per channel where `bits` asks for them.
+Bytes Version2Pcm(const std::string& arguments, const char (&type)[5], int track = 0,
+                  uint32_t bits = 0) {
+  const std::string clip = MakeClip("lpcm.mov", arguments + " -ar 96000");
   const std::string path = "moov/trak[" + std::to_string(track) + "]/mdia/minf/stbl/stsd/lpcm";
-  const Bytes file = LoadFile(clip);
+  Bytes file = LoadFile(clip);
   EXPECT_EQ(BoxWords(file, path).at(2) >> 16, 2U);  // the version, behind the data reference
   Bytes entry = ToBytes(FindBox(file, path));
   std::copy_n(type, 4, entry.begin() + 4);
-  return Rewritten(clip, name, path, entry);
+  // Behind the fixed fields, the rate, the channels and 0x7F000000.
+  if (bits != 0) std::ranges::copy(BigEndian<4>(bits), entry.begin() + 56);
+  ReplaceBox(&file, path, entry);
+  return file;
 }
 
 TEST(Remux, CarriesEightBitSoundUnderAVersion2Description) {
-  ExpectCarriedInEveryLayout({
-      // The sound's last chunk ends the first file; in the second, pictures lie among its chunks,
-      // and the movie box follows them.
-      Version2Pcm("last.mov", kSound + "-c:a pcm_s8 -movflags +faststart", "twos"),
-      Version2Pcm("among_pictures.mov", kPictures + kSound + "-c:v mpeg4 -c:a pcm_s8", "sowt", 1),
-      Version2Pcm("unsigned.mov", kSound + "-c:a pcm_u8", "raw "),
-  });
+  const std::string inputs[] = {
+      // Pictures, the movie box and more lie behind the sound's last chunk.
+      Saved("followed.mov",
+            Join({Version2Pcm(kPictures + kSound + "-c:v mpeg4 -c:a pcm_s8", "sowt", 1),
+                  Boxes("[free *300000]")})),
+      // The sound's last chunk ends the file.
+      Saved("last.mov", Version2Pcm(kSound + "-c:a pcm_s8 -movflags +faststart", "twos")),
+      Saved("unsigned.mov", Version2Pcm(kSound + "-c:a pcm_u8", "raw ")),
+  };
+  for (const std::string& input : inputs) ExpectCarriedInEveryLayout({input});
 }
 
-TEST(Remux, RefusesTheSoundThatItRefusedBeforeUnderAVersion2Description) {
+TEST(Remux, RefusesTheSoundThatItCannotCarryUnderAVersion2Description) {
   const struct {
     std::string input;
     const char* reason;
   } cases[] = {
       {MakeClip("lpcm.mov", kSound + "-c:a pcm_s8 -ar 96000"), "'lpcm'"},
-      {Version2Pcm("wide_raw.mov", kSound + "-c:a pcm_s16le", "raw "), "'raw ' with 16 bits"},
+      {Saved("wide_raw.mov", Version2Pcm(kSound + "-c:a pcm_s16le", "raw ")),
+       "'raw ' with 16 bits"},
+      {Saved("padded.mov", Version2Pcm(kSound + "-c:a pcm_s32be", "twos", 0, 24)),
+       "'twos' with 24 bits in frames of 4 bytes"},
   };
   for (const auto& c : cases) {
     const CommandResult result = RunCommand(kRemux + c.input + " -o " + ScratchPath("out.mp4"));
@@ -183,7 +193,9 @@ TEST(Remux, KeepsEverySampleOfATrackWithoutSyncSamples) {
   } cases[] = {{"no_sync_sample.mp4", Boxes("[stss #0 #0]"), {0, 0}},
                {"no_sync_table.mp4", {}, everySample}};
   for (const auto& c : cases) {
-    const std::string input = Rewritten(clip, c.name, path, c.syncSamples);
+    Bytes file = LoadFile(clip);
+    ReplaceBox(&file, path, c.syncSamples);
+    const std::string input = Saved(c.name, file);
     ExpectCarriedInEveryLayout({input});
     EXPECT_EQ(BoxWords(LoadFile(Remux(input)), path), c.written) << c.name;
   }

@@ -26,12 +26,9 @@ inline std::string ProbeValues(const std::string& file, const std::string& entri
   return values;
 }
 
-// A copy of a clip, named `name`, with `boxes` in the place of a box as ReplaceBox puts them.
-inline std::string Rewritten(const std::string& clip, const std::string& name,
-                             std::string_view path, ByteView boxes) {
-  Bytes file = LoadFile(clip);
-  ReplaceBox(&file, path, boxes);
-  const std::string copy = ScratchPath(name);
-  SaveFile(copy, file);
-  return copy;
+// A scratch file named `name` that holds `bytes`.
+inline std::string Saved(const std::string& name, ByteView bytes) {
+  const std::string path = ScratchPath(name);
+  SaveFile(path, bytes);
+  return path;
 }

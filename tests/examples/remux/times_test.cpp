@@ -95,9 +95,11 @@ TEST(RemuxTimes, PresentPicturesBeforeTheyAreDecodedUnderEitherVersionOfTheirOff
     ASSERT_TRUE(
         std::ranges::any_of(words, [](uint32_t word) { return static_cast<int32_t>(word) < 0; }));
     ExpectPresentedAsBefore(clip);
+    Bytes version0 = file;
     Bytes ctts = ToBytes(FindBox(file, path));
     ctts.at(8) = 0;  // the version
-    ExpectPresentedAsBefore(Rewritten(clip, "version0." + format, path, ctts));
+    ReplaceBox(&version0, path, ctts);
+    ExpectPresentedAsBefore(Saved("version0." + format, version0));
   }
 }
 
