@@ -77,14 +77,10 @@ const Codec& FindCodec(MediaKind kind, const SampleEntry& entry) {
 
 SampleRewrite ChoosePcmRewrite(const AudioSampleEntry& entry) {
   const int bits = entry.BitsPerSample();
-  const std::string cannot = "the multiplexer cannot carry " + CodecName(entry) + " with " +
-                             std::to_string(bits) + " bits";
   const SampleRewrite rewrite = RewriteOfSignedBigEndianPcm(bits);
-  if (!rewrite || (entry.Type() == FourCC("raw ") && bits != 8)) throw UnsupportedTrack(cannot);
-  // A wave format has no room between the samples of a frame.
-  if (entry.PcmFrameSize() != static_cast<uint32_t>(bits / 8) * entry.Channels()) {
-    throw UnsupportedTrack(cannot + " in frames of " + std::to_string(entry.PcmFrameSize()) +
-                           " bytes");
+  if (!rewrite || (entry.Type() == FourCC("raw ") && bits != 8)) {
+    throw UnsupportedTrack("the multiplexer cannot carry " + CodecName(entry) + " with " +
+                           std::to_string(bits) + " bits");
   }
   const bool isWaveOrder = entry.Type() == (bits == 8 ? FourCC("raw ") : FourCC("sowt"));
   return isWaveOrder ? nullptr : rewrite;

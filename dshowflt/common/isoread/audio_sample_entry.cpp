@@ -54,10 +54,6 @@ bool AudioSampleEntry::IsPcm() const {
   return Type() == FourCC("sowt") || Type() == FourCC("twos") || Type() == FourCC("raw ");
 }
 
-uint32_t AudioSampleEntry::PcmFrameSize() const {
-  return m_bytesPerFrame != 0 ? m_bytesPerFrame : uint32_t{m_bitsPerSample} / 8 * m_channels;
-}
-
 bool AudioSampleEntry::IsMpegAudio() const {
   return Type() == FourCC("mp4a") && ObjectTypeIndication() == kMpeg1AudioObjectType;
 }
@@ -79,18 +75,20 @@ HRESULT AudioSampleEntry::ReadHeader(SourceCursor* payload) {
 }
 
 // Version 2 fixes the fields of the earlier versions (3 channels, 16 bits, a rate of 1.0 and so
-// on), whatever the sound is, and describes the sound in fields of its own behind them.
+// on), whatever the sound is, and describes the sound in fields of its own behind them. Those
+// leave the bits per channel at 0 for compressed sound, which then keeps the fixed 16.
 void AudioSampleEntry::ReadVersion2Fields(SourceCursor* payload) {
-  payload->Skip(16);  // the fixed fields, and the size of the structure
+  payload->Skip(2);  // always 3
+  m_bitsPerSample = payload->ReadU16();
+  payload->Skip(12);  // the rest of the fixed fields, and the size of the structure
   const auto rate = std::bit_cast<double>(payload->ReadU64());
   m_sampleRate = rate >= 0 && rate <= UINT32_MAX ? static_cast<uint32_t>(rate) : 0;
   m_channels = static_cast<uint16_t>(payload->ReadU32());
   payload->Skip(4);  // always 0x7F000000
-  m_bitsPerSample = static_cast<uint16_t>(std::min<uint32_t>(payload->ReadU32(), UINT16_MAX));
-  payload->Skip(4);  // format flags
-  const uint32_t bytesPerPacket = payload->ReadU32();
-  // A packet of PCM is one frame, whose samples may be wider than their bits.
-  if (payload->ReadU32() == 1) m_bytesPerFrame = bytesPerPacket;
+  const uint32_t bitsPerChannel = payload->ReadU32();
+  if (bitsPerChannel != 0)
+    m_bitsPerSample = static_cast<uint16_t>(std::min<uint32_t>(bitsPerChannel, UINT16_MAX));
+  payload->Skip(12);  // format flags, bytes and frames per packet
 }
 
 HRESULT AudioSampleEntry::ParseChildren(ByteView children) {

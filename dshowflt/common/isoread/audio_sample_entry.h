@@ -16,9 +16,6 @@ class AudioSampleEntry : public SampleEntry {
   uint16_t BitsPerSample() const { return m_bitsPerSample; }
   uint32_t SampleRate() const;
   bool IsPcm() const;
-  // The bytes of one frame of PCM, the samples of all its channels: as a version 2 description
-  // gives it, else as its bits and channels make it.
-  uint32_t PcmFrameSize() const;
 
   HRESULT ReadHeader(SourceCursor* payload) override;
 
@@ -42,5 +39,4 @@ class AudioSampleEntry : public SampleEntry {
   uint16_t m_channels = 0;
   uint16_t m_bitsPerSample = 0;
   uint32_t m_sampleRate = 0;
-  uint32_t m_bytesPerFrame = 0;  // 0 where the description does not tell
 };

@@ -150,7 +150,7 @@ void trakBox::FixPcmSizes() {
   if (!entry.IsPcm()) return;
 
   SampleLayout& layout = m_table->layout;
-  const uint32_t frameSize = entry.PcmFrameSize();
+  const uint32_t frameSize = uint32_t{entry.BitsPerSample()} / 8 * entry.Channels();
   const bool countBytes = TotalBytes() == static_cast<uint64_t>(TotalDuration()) * frameSize;
   if (layout.ConstantSize() == 0) {
     if (!countBytes) layout.MultiplySizes(frameSize);

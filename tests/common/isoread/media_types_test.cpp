@@ -98,6 +98,13 @@ TEST(AudioMediaTypes, DescribeEachCodec) {
        aac,
        {255, 1, 48000, 200, 1, 16},
        "1188"},
+      // Compressed sound leaves the bits per channel of version 2 at 0.
+      {"[mp4a *8 0002 *6 0003 0010 FFFE 0000 00010000 #72 40F77000 00000000 #2 7F000000 #0 #0 #0"
+       " #1024 " +
+           Esds("40", "1010") + "]",
+       aac,
+       {255, 2, 96000, 200, 1, 16},
+       "1010"},
       {AudioEntry("wma ", stereo, 1, "[wfex 6101 0100 02000000 03000000 0400 0500 0100 AA]"),
        {WaveFormatSubtype(0x161)},
        {0x161, 1, 2, 3, 4, 5},

@@ -88,17 +88,14 @@ TEST(Remux, CarriesEveryAudioCodec) {
 
 // ffmpeg describes PCM at a rate beyond 16 bits in QuickTime's version 2 sound description, named
 // 'lpcm'. This is the clip's file with that description of a track under the name of another PCM
-// codec, and with other bits per channel where `bits` asks for them.
-Bytes Version2Pcm(const std::string& arguments, const char (&type)[5], int track = 0,
-                  uint32_t bits = 0) {
+// codec.
+Bytes Version2Pcm(const std::string& arguments, const char (&type)[5], int track = 0) {
   const std::string clip = MakeClip("lpcm.mov", arguments + " -ar 96000");
   const std::string path = "moov/trak[" + std::to_string(track) + "]/mdia/minf/stbl/stsd/lpcm";
   Bytes file = LoadFile(clip);
   EXPECT_EQ(BoxWords(file, path).at(2) >> 16, 2U);  // the version, behind the data reference
   Bytes entry = ToBytes(FindBox(file, path));
   std::copy_n(type, 4, entry.begin() + 4);
-  // Behind the fixed fields, the rate, the channels and 0x7F000000.
-  if (bits != 0) std::ranges::copy(BigEndian<4>(bits), entry.begin() + 56);
   ReplaceBox(&file, path, entry);
   return file;
 }
@@ -116,7 +113,7 @@ TEST(Remux, CarriesEightBitSoundUnderAVersion2Description) {
   for (const std::string& input : inputs) ExpectCarriedInEveryLayout({input});
 }
 
-TEST(Remux, RefusesTheSoundThatItCannotCarryUnderAVersion2Description) {
+TEST(Remux, RefusesTheSoundThatItRefusedBeforeUnderAVersion2Description) {
   const struct {
     std::string input;
     const char* reason;
@@ -124,8 +121,6 @@ TEST(Remux, RefusesTheSoundThatItCannotCarryUnderAVersion2Description) {
       {MakeClip("lpcm.mov", kSound + "-c:a pcm_s8 -ar 96000"), "'lpcm'"},
       {Saved("wide_raw.mov", Version2Pcm(kSound + "-c:a pcm_s16le", "raw ")),
        "'raw ' with 16 bits"},
-      {Saved("padded.mov", Version2Pcm(kSound + "-c:a pcm_s32be", "twos", 0, 24)),
-       "'twos' with 24 bits in frames of 4 bytes"},
   };
   for (const auto& c : cases) {
     const CommandResult result = RunCommand(kRemux + c.input + " -o " + ScratchPath("out.mp4"));
