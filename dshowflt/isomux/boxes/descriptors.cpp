@@ -56,11 +56,11 @@ HRESULT CDecoderConfigDescriptor::Write(CBoxStream* sink) const {
   RETURN_IF_FAILED(sink->WriteU8(m_config.streamType << 2 | 1));  // not upstream; a reserved 1
   RETURN_IF_FAILED(sink->WriteU24(std::min<uint32_t>(m_config.bufferSize, 0xFFFFFF)));
   RETURN_IF_FAILED(sink->WriteU32s({m_config.maxBitRate, m_config.averageBitRate}));
-  return m_specificInfo.Write(sink);
+  return m_specificInfo.IsPresent() ? m_specificInfo.Write(sink) : S_OK;
 }
 
 uint32_t CDecoderConfigDescriptor::GetPayloadSize(uint32_t extra) const {
-  return extra + 13 + m_specificInfo.GetSize();
+  return extra + 13 + (m_specificInfo.IsPresent() ? m_specificInfo.GetSize() : 0);
 }
 
 HRESULT CESDescriptor::Write(CBoxStream* sink) const {

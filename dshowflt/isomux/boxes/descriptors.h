@@ -28,6 +28,10 @@ class CDecoderSpecificInfo : public CBaseDescriptor {
   explicit CDecoderSpecificInfo(ByteView bytes)
       : CBaseDescriptor(5), m_bytes(bytes.begin(), bytes.end()) {}
 
+  // Without bytes the descriptor is left out of the stream: some readers take an empty one for
+  // damage, while every reader takes a missing one for a stream without a configuration.
+  bool IsPresent() const { return !m_bytes.empty(); }
+
   HRESULT Write(CBoxStream* sink) const override;
   uint32_t GetPayloadSize(uint32_t extra = 0) const override;
 

@@ -75,6 +75,24 @@ TEST(Remux, CarriesEveryVideoCodec) {
   });
 }
 
+// Some encoders leave the configuration of MPEG-4 Visual out of the sample description, and repeat
+// it in the stream ahead of each key frame.
+TEST(Remux, CarriesMpeg4VisualWhoseConfigurationTravelsInTheStream) {
+  const std::string esds = "moov/trak/mdia/minf/stbl/stsd/mp4v/esds";
+  const Bytes without = Boxes("[esds #0 0315 0001 00 040D 20 11 000000 #0 #0 0601 02]");
+  Bytes file = LoadFile(MakeClip("in_stream.mp4", kPictures + "-c:v mpeg4 -bsf:v dump_extra"));
+  ReplaceBox(&file, esds, without);
+  const std::string input = Saved("in_stream_only.mp4", file);
+  ExpectCarriedInEveryLayout({input});
+  for (const char* type : {"mp4", "3gp"}) {
+    // The same descriptors, with the rates and the buffer size that the multiplexer measured.
+    const Bytes output = LoadFile(Remux("--type " + std::string(type) + " " + input));
+    const ByteView written = FindBox(output, esds);
+    ASSERT_EQ(written.size(), without.size()) << type;
+    EXPECT_EQ(ToBytes(written.last(3)), Hex("0601 02")) << type;
+  }
+}
+
 TEST(Remux, CarriesEveryAudioCodec) {
   const std::string amr = ScratchPath("tone.amr-nb");
   OutputOf("sox -n -r 8000 -c 1 " + amr + " synth 1 sine 440 gain -6");

@@ -32,6 +32,10 @@ TEST(AudioSampleEntries, EndInTheirDecoderConfiguration) {
   EXPECT_EQ(Written(aac), AudioEntry(FourCC("mp4a"), 16,
                                      "00000027 'esds' 00000000 0319 0001 00"
                                      "0411 40 15 010203 000000AA 000000BB 0502 1210 0601 02"));
+  EXPECT_EQ(Written(CMP4AudioSampleEntry(2, 16, kRate, 0x010203, 0, 0, {})),
+            AudioEntry(FourCC("mp4a"), 16,
+                       "00000023 'esds' 00000000 0315 0001 00"
+                       "040D 40 15 010203 00000000 00000000 0601 02"));
   EXPECT_EQ(Written(CAMRAudioSampleEntry(2, 16, kRate)),
             AudioEntry(FourCC("samr"), 16, "00000011 'damr' 'VORN' 00 83FF 00 01"));
   EXPECT_EQ(Written(CGenericAudioSampleEntry(FourCC("alaw"), 2, 16, kRate, Hex("010203"))),
@@ -44,9 +48,10 @@ TEST(VisualSampleEntries, PutTheirConfigurationBeforeLaterChildren) {
   CMP4VisualSampleEntry mpeg4(320, 240, 0x1000001, 1, 1, {});
   mpeg4.SetBitRates(0xAA, 0xBB);
   mpeg4.Add<CPixelAspectRatio>(64, 45);
+  // Without a configuration the DecoderSpecificInfo is left out, not written empty.
   EXPECT_EQ(Written(mpeg4), VisualEntry(FourCC("mp4v"), "",
-                                        "00000025 'esds' 00000000 0317 0001 00"
-                                        "040F 20 11 FFFFFF 000000AA 000000BB 0500 0601 02"
+                                        "00000023 'esds' 00000000 0315 0001 00"
+                                        "040D 20 11 FFFFFF 000000AA 000000BB 0601 02"
                                         "00000010 'pasp' 00000040 0000002D"));
 
   CH263VisualSampleEntry h263(320, 240);
