@@ -66,11 +66,17 @@ std::string CodecName(const SampleEntry& entry) {
 }
 
 const Codec& FindCodec(MediaKind kind, const SampleEntry& entry) {
+  const auto holdsEntry = [&](const Codec& codec) {
+    return codec.entry == entry.Type() &&
+           (codec.objectType == kAnyObjectType || codec.objectType == entry.ObjectTypeIndication());
+  };
   for (const Codec& codec : kCodecs) {
-    if (codec.kind == kind && codec.entry == entry.Type() &&
-        (codec.objectType == kAnyObjectType || codec.objectType == entry.ObjectTypeIndication())) {
-      return codec;
-    }
+    if (codec.kind == kind && holdsEntry(codec)) return codec;
+  }
+  // The codec alone would be carried, so it is not what is missing.
+  if (kind == MediaKind::None && std::ranges::any_of(kCodecs, holdsEntry)) {
+    throw UnsupportedTrack(
+        "neither its media header nor its handler says what kind of track it is");
   }
   throw UnsupportedTrack("the multiplexer cannot carry " + CodecName(entry));
 }

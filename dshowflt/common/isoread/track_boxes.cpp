@@ -18,6 +18,16 @@ constexpr struct {
                    {FourCC("hmhd"), MediaKind::Hint},
                    {FourCC("nmhd"), MediaKind::Null}};
 
+// Some writers give a track no media header, and leave its kind to the handler alone.
+constexpr struct {
+  uint32_t handler;
+  MediaKind kind;
+} kHandlerKinds[] = {{FourCC("vide"), MediaKind::Video},
+                     {FourCC("soun"), MediaKind::Audio},
+                     {FourCC("text"), MediaKind::Null},
+                     {FourCC("sbtl"), MediaKind::Null},
+                     {FourCC("subt"), MediaKind::Null}};
+
 std::unique_ptr<SampleEntry> NewSampleEntry(trakBox* track, uint32_t type) {
   switch (track->Kind()) {
     case MediaKind::Video:
@@ -91,13 +101,21 @@ HRESULT trakBox::ReadEdts(SourceCursor payload) {
   return S_OK;
 }
 
+// Only at the end is the kind sure to be known: the handler may follow the media information, and
+// the media header may follow the sample table.
 HRESULT trakBox::ReadMdia(SourceCursor payload) {
-  return ForEachChildInSource(payload, [this](uint32_t type, SourceCursor child) {
+  RETURN_UNLESS_OK(ForEachChildInSource(payload, [this](uint32_t type, SourceCursor child) {
     if (type == FourCC("hdlr")) return ReadHdlr(child);
     if (type == FourCC("mdhd")) return ReadMdhd(child);
     if (type == FourCC("minf")) return ReadMinf(child);
     return S_OK;
-  });
+  }));
+  if (m_kind == MediaKind::None) {
+    for (const auto& row : kHandlerKinds) {
+      if (m_handlerType == row.handler) m_kind = row.kind;
+    }
+  }
+  return CreateSampleEntry();
 }
 
 HRESULT trakBox::ReadHdlr(SourceCursor payload) {
@@ -123,16 +141,14 @@ HRESULT trakBox::ReadMinf(SourceCursor payload) {
   m_kind = MediaKind::None;
   m_entry.reset();
   m_entryPayload.reset();
-  RETURN_UNLESS_OK(ForEachChildInSource(payload, [this](uint32_t type, SourceCursor child) {
+  return ForEachChildInSource(payload, [this](uint32_t type, SourceCursor child) {
     for (const auto& row : kMediaKinds) {
       if (type == row.mediaHeader) m_kind = row.kind;
     }
     return type == FourCC("stbl") ? ReadStbl(child) : S_OK;
-  }));
-  return CreateSampleEntry();
+  });
 }
 
-// Only now is the kind sure to be known: the media header may follow the sample table.
 HRESULT trakBox::CreateSampleEntry() {
   if (!m_entryPayload) return S_OK;
   m_entry = NewSampleEntry(this, m_entryType);

@@ -256,4 +256,38 @@ TEST(MediaTypes, OfTextAndOfTracksWithoutAny) {
   EXPECT_EQ(twoEntries.Track().Entry(), nullptr);
 }
 
+// Some writers give a track no media header, and leave its kind to the handler.
+TEST(MediaTypes, TakeTheKindOfATrackWithoutMediaHeaderFromItsHandler) {
+  const std::string tables =
+      "[stsd #0 #1 [tx3g *80]] [stts #0 #1 #1 #45000]"
+      "[stsc #0 #1 #1 #1 #1] [stco #0 #1 #0] [stsz #0 #0 #1 #8]";
+  const struct {
+    const char* mediaHeader;
+    const char* handler;
+    MediaKind kind;
+  } cases[] = {
+      {"", "vide", MediaKind::Video}, {"", "soun", MediaKind::Audio},
+      {"", "text", MediaKind::Null},  {"", "sbtl", MediaKind::Null},
+      {"", "subt", MediaKind::Null},  {"", "hint", MediaKind::None},
+      {"", "test", MediaKind::None},  {"vmhd", "sbtl", MediaKind::Video},
+  };
+  for (const auto& c : cases) {
+    TestMovie movie("[moov " + Trak(tables, c.mediaHeader, 1, c.handler) + "]");
+    ASSERT_EQ(movie.result, S_OK) << c.handler;
+    EXPECT_EQ(movie.Track().Kind(), c.kind) << c.mediaHeader << " " << c.handler;
+    ASSERT_NE(movie.Track().Entry(), nullptr);
+  }
+
+  // The handler may come behind the media information.
+  std::string late = "[moov " + Trak(tables, "", 1, "sbtl") + "]";
+  const std::string handler = "[hdlr #0 #0 'sbtl']";
+  late.erase(late.find(handler), handler.size());
+  late.insert(late.size() - std::string("]]]").size(), handler);  // inside 'mdia', behind 'minf'
+  TestMovie movie(late);
+  ASSERT_EQ(movie.result, S_OK);
+  CMediaType type;
+  ASSERT_EQ(movie.Track().GetMediaType(0, &type), S_OK);
+  EXPECT_EQ(type.subtype, MEDIASUBTYPE_UTF8);
+}
+
 }  // namespace

@@ -7,12 +7,13 @@
 #include "support/memory_source.h"
 #include "support/spelled_boxes.h"
 
-// A track of timescale 90,000 whose language is "eng".
+// A track of timescale 90,000 whose language is "eng". An empty media header leaves the box out.
 inline std::string Trak(const std::string& tables, const std::string& mediaHeader = "vmhd",
-                        int id = 1) {
+                        int id = 1, const std::string& handler = "test") {
   return "[trak [tkhd #0 *8 #" + std::to_string(id) +
-         " *68] [mdia [mdhd #0 *8 #90000 #5000 15C7 0000]" + "[hdlr #0 #0 'test'] [minf [" +
-         mediaHeader + "] [stbl " + tables + "]]]]";
+         " *68] [mdia [mdhd #0 *8 #90000 #5000 15C7 0000]" + "[hdlr #0 #0 '" + handler +
+         "'] [minf " + (mediaHeader.empty() ? "" : "[" + mediaHeader + "] ") + "[stbl " + tables +
+         "]]]]";
 }
 
 inline std::string AudioEntry(const std::string& type, const std::string& channelsAndBits,

@@ -157,18 +157,46 @@ TEST(Remux, CarriesFragmentedFiles) {
                               MakeClip("filled.mov", streams + "-movflags frag_keyframe")});
 }
 
+const std::string kCues =
+    "1\n00:00:00,200 --> 00:00:00,500\nGrüße\n\n2\n00:00:00,900 --> 00:00:01,100\nTwo\nlines\n\n";
+const std::string kTextHeader = "moov/trak[1]/mdia/minf/nmhd";
+
+// Pictures, and the cues in German.
+std::string TextClip() {
+  return MakeClip("text.mp4", kPictures + "-i " + TextFile("cues.srt", kCues) +
+                                  " -c:v mpeg4 -c:s mov_text -metadata:s:s language=deu");
+}
+
 TEST(Remux, CarriesTimedTextWithItsTimesAndItsLanguage) {
-  const std::string cues =
-      "1\n00:00:00,200 --> 00:00:00,500\nGrüße\n\n2\n00:00:00,900 --> 00:00:01,100\nTwo\nlines\n\n";
-  const std::string clip =
-      MakeClip("text.mp4", kPictures + "-i " + TextFile("cues.srt", cues) +
-                               " -c:v mpeg4 -c:s mov_text -metadata:s:s language=deu");
-  ExpectCarriedInEveryLayout({clip});
-  const std::string output = Remux(clip);
-  std::string text = OutputOf("ffmpeg -nostdin -v error -i " + output + " -c:s text -f srt -");
-  std::erase(text, '\r');
-  EXPECT_EQ(text, cues);
-  EXPECT_EQ(ProbeValues(output, "stream_tags=language -select_streams s"), "deu ");
+  const std::string clip = TextClip();
+  // Some writers leave the media header out, and only the handler says that the track holds text.
+  Bytes file = LoadFile(clip);
+  ReplaceBox(&file, kTextHeader, {});
+  for (const std::string& input : {clip, Saved("text_without_header.mp4", file)}) {
+    ExpectCarriedInEveryLayout({input});
+    const std::string output = Remux(input);
+    std::string text = OutputOf("ffmpeg -nostdin -v error -i " + output + " -c:s text -f srt -");
+    std::erase(text, '\r');
+    EXPECT_EQ(text, kCues) << input;
+    EXPECT_EQ(ProbeValues(output, "stream_tags=language -select_streams s"), "deu ") << input;
+  }
+}
+
+TEST(Remux, SaysSoWhenNothingTellsWhatKindOfTrackItIs) {
+  Bytes file = LoadFile(TextClip());
+  ReplaceBox(&file, kTextHeader, {});
+  const std::string handler = "moov/trak[1]/mdia/hdlr";
+  Bytes box = ToBytes(FindBox(file, handler));
+  std::ranges::copy(std::string_view("none"), box.begin() + 16);  // behind version and pre_defined
+  ReplaceBox(&file, handler, box);
+  const std::string input = Saved("text_of_no_kind.mp4", file);
+  const CommandResult result = RunCommand(kRemux + input + " -o " + ScratchPath("output.mp4"));
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.errors.find("remux: skipping track 2 of " + input +
+                               ": neither its media header nor its handler says what kind of "
+                               "track it is\n"),
+            std::string::npos)
+      << result.errors;
 }
 
 TEST(Remux, KeepsTimesSyncSamplesRotationAndPixelAspect) {
