@@ -28,11 +28,18 @@ runs_32_bit_programs() {
   return $status
 }
 
+# dpkg answers a line for each architecture that it knows the package for, so one installed for
+# both amd64 and i386 answers two.
+is_installed() {
+  local statuses
+  statuses=$(dpkg-query -W -f='${db:Status-Status}\n' "$1" 2>/dev/null) || return 1
+  [[ -n $statuses ]] && ! grep -qvx installed <<<"$statuses"
+}
+
 install_missing() {
   local package missing=() as_root=()
   for package in "$@"; do
-    [[ $(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null) == installed ]] ||
-      missing+=("$package")
+    is_installed "$package" || missing+=("$package")
   done
   ((${#missing[@]})) || return 0
   echo "Installing ${missing[*]}" >&2
