@@ -15,6 +15,7 @@ class FileSource final : public CBaseFilter {
 
   IPin* AddTrack(const ComPtr<InputFile>& file, trakBox* track, PinFormat format);
 
+  const std::vector<std::unique_ptr<TrackPin>>& Pins() const { return m_pins; }
   int GetPinCount() override { return static_cast<int>(m_pins.size()); }
   CBasePin* GetPin(int index) override;
   STDMETHODIMP Run(REFERENCE_TIME start) override;

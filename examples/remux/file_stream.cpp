@@ -4,6 +4,10 @@
 
 #include "common/file_io.h"
 
+FileStream::FileStream(IUnknown* outer, HANDLE file, bool canSeek) : CUnknown(outer), m_file(file) {
+  if (!canSeek) m_leadingBoxes.emplace();
+}
+
 HRESULT FileStream::WriteLater(IMediaSample* sample) {
   return m_backlog.Add([this, held = ComPtr(sample)] { return WriteSample(held.Get()); });
 }
@@ -27,9 +31,30 @@ HRESULT FileStream::WriteSample(IMediaSample* sample) {
   return WriteAt(start, {bytes, static_cast<size_t>(sample->GetActualDataLength())});
 }
 
+uint64_t FileStream::ReadableSize() const {
+  return m_leadingBoxes ? m_leadingBoxes->Bytes().size() : Size();
+}
+
+HRESULT FileStream::ReadAt(uint64_t position, MutableByteView bytes) {
+  if (!m_leadingBoxes) {
+    RETURN_IF_FAILED(Result());
+    RETURN_IF_FAILED(MoveTo(position));
+    ULONG read = 0;
+    RETURN_IF_FAILED(Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read));
+    return read == bytes.size() ? S_OK : S_FALSE;
+  }
+  const ByteView kept = m_leadingBoxes->Bytes();
+  const ByteView found = kept.subspan(std::min<uint64_t>(position, kept.size()));
+  const size_t count = std::min(found.size(), bytes.size());
+  std::copy_n(found.begin(), count, bytes.begin());
+  return count == bytes.size() ? S_OK : S_FALSE;
+}
+
 HRESULT FileStream::WriteAt(uint64_t position, ByteView bytes) {
   RETURN_IF_FAILED(MoveTo(position));
   RETURN_IF_FAILED(Record(WriteFileExactly(m_file, bytes)));
+  if (m_leadingBoxes)
+    RETURN_IF_FAILED(CatchOutOfMemory([&] { m_leadingBoxes->Take(position, bytes); }));
   m_position += bytes.size();
   if (!bytes.empty()) m_size = std::max(m_size, m_position);
   return S_OK;

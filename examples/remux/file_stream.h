@@ -1,21 +1,30 @@
 #pragma once
 
+#include <optional>
 #include "baseclasses/unknown.h"
 #include "common/bytes.h"
+
 #include "remux/backlog.h"
+#include "remux/leading_boxes.h"
 
 // The IStream of an open file, as a part of the object `outer`. It remembers its first failure. Its
 // callers take turns: the multiplexer writes under one lock.
 class FileStream final : public CUnknown, public IStream {
  public:
-  // The file is not owned. One that cannot seek must be written front to back.
-  FileStream(IUnknown* outer, HANDLE file) : CUnknown(outer), m_file(file) {}
+  // The file is not owned. One that cannot seek must be written front to back, and the stream then
+  // keeps the boxes in front of its media data, the headers among them.
+  FileStream(IUnknown* outer, HANDLE file, bool canSeek);
 
   // Writes a sample at the position that its start time gives, in the background. Everything else
   // waits for that, and a failure shows in a later call.
   HRESULT WriteLater(IMediaSample* sample);
   uint64_t Size() const;
   HRESULT Result() const;
+
+  // For after the writing: what can be read back of the file, and a read of it. A file that cannot
+  // seek has only the boxes in front of its media data to give.
+  uint64_t ReadableSize() const;
+  HRESULT ReadAt(uint64_t position, MutableByteView bytes);
 
   DECLARE_IUNKNOWN
   STDMETHODIMP Read(void* bytes, ULONG count, ULONG* read) override;
@@ -44,5 +53,6 @@ class FileStream final : public CUnknown, public IStream {
   uint64_t m_position = 0;
   uint64_t m_size = 0;
   HRESULT m_result = S_OK;
+  std::optional<LeadingBoxes> m_leadingBoxes;  // of a file that cannot seek
   Backlog m_backlog;  // as long at most as the samples' allocator has buffers
 };

@@ -19,7 +19,7 @@ STDMETHODIMP FileWriter::NonDelegatingQueryInterface(REFIID riid, void** object)
 
 FileWriter::Pin::Pin(FileWriter& writer, const OutputFile& output)
     : CBaseInputPin(writer, OLESTR("In")),
-      m_stream(GetOwner(), output.Handle()),
+      m_stream(GetOwner(), output.Handle(), output.IsSeekable()),
       m_offersStream(output.IsSeekable()) {}
 
 STDMETHODIMP FileWriter::Pin::NonDelegatingQueryInterface(REFIID riid, void** object) {

@@ -22,6 +22,7 @@ class FileWriter final : public CBaseFilter, public IAMFilterMiscFlags {
   CBasePin* GetPin(int index) override { return index == 0 ? &m_pin : nullptr; }
 
   // For after Stop.
+  FileStream& Stream() { return m_pin.Stream(); }
   const FileStream& Stream() const { return m_pin.Stream(); }
 
  private:
@@ -35,6 +36,7 @@ class FileWriter final : public CBaseFilter, public IAMFilterMiscFlags {
     STDMETHODIMP Receive(IMediaSample* sample) override;
     STDMETHODIMP EndOfStream() override;
 
+    FileStream& Stream() { return m_stream; }
     const FileStream& Stream() const { return m_stream; }
 
    private:

@@ -6,10 +6,11 @@
 #include "baseclasses/unknown.h"
 #include "common/isoread/movie_reader.h"
 #include "common/unique_handle.h"
+#include "remux/sync_only_reader.h"
 
 // A file and the movie in it, for one thread at a time. To the track reader it is an IAsyncReader
 // that reads synchronously.
-class InputFile final : public CUnknown, public IAsyncReader {
+class InputFile final : public CUnknown, public SyncOnlyReader {
  public:
   // Reads the tables of all tracks, also those in fragments. Throws Failure.
   static ComPtr<InputFile> Open(const std::string& name);
@@ -25,15 +26,6 @@ class InputFile final : public CUnknown, public IAsyncReader {
   DECLARE_IUNKNOWN
   STDMETHODIMP SyncRead(LONGLONG position, LONG length, BYTE* buffer) override;
   STDMETHODIMP Length(LONGLONG* total, LONGLONG* available) override;
-
-  STDMETHODIMP RequestAllocator(IMemAllocator*, ALLOCATOR_PROPERTIES*, IMemAllocator**) override {
-    return E_NOTIMPL;
-  }
-  STDMETHODIMP Request(IMediaSample*, DWORD_PTR) override { return E_NOTIMPL; }
-  STDMETHODIMP WaitForNext(DWORD, IMediaSample**, DWORD_PTR*) override { return E_NOTIMPL; }
-  STDMETHODIMP SyncReadAligned(IMediaSample*) override { return E_NOTIMPL; }
-  STDMETHODIMP BeginFlush() override { return E_NOTIMPL; }
-  STDMETHODIMP EndFlush() override { return E_NOTIMPL; }
 
  private:
   explicit InputFile(std::string name) : m_name(std::move(name)) {}

@@ -9,6 +9,7 @@
 #include "remux/local_filter.h"
 #include "remux/remux_graph.h"
 #include "remux/system.h"
+#include "remux/written_movie.h"
 
 namespace {
 
@@ -70,17 +71,11 @@ std::vector<ComPtr<InputFile>> OpenInputs(const Options& options) {
   return inputs;
 }
 
-bool HoldsChapterTitles(const InputFile& file, const trakBox& track) {
-  return std::ranges::any_of(file.Tracks(), [&](const auto& other) {
-    return track.Kind() != MediaKind::Video &&
-           std::ranges::count(other->ChapterTracks(), track.TrackId()) > 0;
-  });
-}
-
 void AddTracks(const ComPtr<InputFile>& file, RemuxGraph* graph) {
   for (const auto& track : file->Tracks()) {
     try {
-      if (HoldsChapterTitles(*file, *track)) throw UnsupportedTrack("it holds chapter titles");
+      if (HoldsChapterTitles(file->Tracks(), *track))
+        throw UnsupportedTrack("it holds chapter titles");
       graph->AddTrack(file, track.get());
     } catch (const UnsupportedTrack& reason) {
       Say("skipping track " + std::to_string(track->TrackId()) + " of " + file->Name() + ": " +
@@ -89,14 +84,23 @@ void AddTracks(const ComPtr<InputFile>& file, RemuxGraph* graph) {
   }
 }
 
-std::string Summary(const RemuxGraph& graph, const OutputFile& output) {
-  FileSource& source = graph.Source();
-  const int tracks = source.GetPinCount();
+// Of the file as it was written, and not of what was sent: the multiplexer may keep less.
+void SaySummary(const RemuxGraph& graph, const OutputFile& output, const WrittenMovie& movie) {
+  const auto& pins = graph.Source().Pins();
+  int tracks = 0;
+  for (size_t n = 0; n < movie.sampleCounts.size() && n < pins.size(); ++n) {
+    if (movie.sampleCounts[n] > 0) {
+      ++tracks;
+    } else {
+      Say("track " + std::to_string(pins[n]->Track().TrackId()) + " of " + pins[n]->File().Name() +
+          " came out without samples");
+    }
+  }
   char figures[128];
   FormatText(figures, "%d %s, %.1f s, %I64u bytes", tracks, tracks == 1 ? "track" : "tracks",
-             static_cast<double>(source.Position()) / kReferenceTimescale, graph.BytesWritten());
-  return (source.EndedEarly() ? "ended early and wrote " : "wrote ") + output.Name() + ": " +
-         figures;
+             static_cast<double>(movie.duration) / kReferenceTimescale, graph.BytesWritten());
+  Say((graph.Source().EndedEarly() ? "ended early and wrote " : "wrote ") + output.Name() + ": " +
+      figures);
 }
 
 int Remux(const Options& options) {
@@ -113,8 +117,12 @@ int Remux(const Options& options) {
     ProgressLine progress;
     graph.Run([&] { progress.Show(source.Position(), source.Duration()); });
   }
+  // The file is kept whole, even where its headers cannot be read back.
+  WrittenMovie movie;
+  const HRESULT read = graph.ReadWrittenMovie(&movie);
   output.Keep();
-  Say(Summary(graph, output));
+  Check(read, "cannot read back " + output.Name());
+  SaySummary(graph, output, movie);
   return source.EndedEarly() ? kEndedEarly : kDone;
 }
 

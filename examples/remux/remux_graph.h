@@ -5,6 +5,7 @@
 #include "remux/file_source.h"
 #include "remux/file_writer.h"
 #include "remux/options.h"
+#include "remux/written_movie.h"
 
 // The filter graph: file source, multiplexer, file writer. This is what an application that uses
 // the multiplexer does, through nothing but COM interfaces. Every method throws Failure.
@@ -21,6 +22,10 @@ class RemuxGraph {
 
   FileSource& Source() const { return *m_source; }
   uint64_t BytesWritten() const { return m_writer->Stream().Size(); }
+  // Before the output lets go of the file.
+  HRESULT ReadWrittenMovie(WrittenMovie* movie) {
+    return ::ReadWrittenMovie(&m_writer->Stream(), movie);
+  }
 
  private:
   void ApplySettings(const Options& options);

@@ -22,6 +22,7 @@ class TrackPin final : public CBaseOutputPin, public IVideoRotation {
   HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* properties) override;
 
   const InputFile& File() const { return *m_file; }
+  const trakBox& Track() const { return *m_track; }
   // Where the track ends, counted from the time that is sent as 0.
   REFERENCE_TIME Duration() const { return SaturatingSubtract(m_reader.End(), m_origin); }
   // On the movie's time line; none without samples.

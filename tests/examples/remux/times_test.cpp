@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <sstream>
 
 #include "examples/remux/run_remux.h"
 
@@ -67,18 +69,51 @@ TEST(RemuxTimes, PresentEachPictureWhenItsInputDoes) {
   }
 }
 
-TEST(RemuxTimes, CountTheLengthOfTheMovieWithTheDelayOfALateTrack) {
-  const std::string clip =
-      MakeClip("late_and_long.mp4", "-f lavfi -i testsrc=s=128x96:r=30:d=2 -itsoffset 1.5 " +
-                                        kTimedSound + "-map 0 -map 1" + kReorderingEncoders);
-  const std::string output = ScratchPath("output.mp4");
-  const CommandResult result = RunCommand(kRemux + clip + " -o " + output);
-  EXPECT_EQ(result.status, 0) << result.errors;
-  // The sound's three seconds and more, behind its delay: as long as the movie that others read.
-  char length[32];
-  std::snprintf(length, sizeof length, ": 2 tracks, %.1f s, ",
-                std::stod(ProbeValues(output, "format=duration")));
-  EXPECT_NE(result.errors.find(length), std::string::npos) << length << result.errors;
+// The summary tells of the file that was written, in every layout: the length of its movie, the
+// tracks that hold samples, and a line for each that came out without any.
+TEST(RemuxTimes, SummariseTheMovieThatWasWritten) {
+  const std::string sound =
+      MakeClip("sound_and_pictures.mp4",
+               kTimedPictures + kTimedSound + "-map 0 -map 1" + kReorderingEncoders);
+  const struct {
+    std::string input;
+    std::string emptyTrack = "";
+  } cases[] = {
+      {sound},
+      // The sound's three seconds and more, behind its delay.
+      {MakeClip("late_and_long.mp4", "-f lavfi -i testsrc=s=128x96:r=30:d=2 -itsoffset 1.5 " +
+                                         kTimedSound + "-map 0 -map 1" + kReorderingEncoders)},
+      // x264's B pictures, which move the start of the edit list into the media.
+      {MakeClip("pyramids.mp4", kTimedPictures + "-c:v libx264")},
+      // Sound that ends before the first picture, which the multiplexer drops.
+      {MakeClip("pictures_late.mp4",
+                "-itsoffset 10 -i " + sound + " -i " + sound + " -map 0:v -map 1:a -c copy"),
+       "track 2"},
+  };
+  const char* layouts[] = {"-o ", "--fast-save -o ", "-o - | cat >"};
+  for (const auto& c : cases) {
+    for (const char* layout : layouts) {
+      SCOPED_TRACE(c.input + " " + layout);
+      const std::string output = ScratchPath("output.mp4");
+      const CommandResult result = RunCommand(kRemux + c.input + " " + layout + output);
+      ASSERT_EQ(result.status, 0) << result.errors;
+      int tracks = 0;
+      double seconds = 0;
+      const size_t figures = result.errors.rfind(": ");  // behind the name of the output
+      ASSERT_EQ(std::sscanf(result.errors.c_str() + figures, ": %d %*s %lf s", &tracks, &seconds),
+                2)
+          << result.errors;
+      EXPECT_NEAR(seconds, std::stod(ProbeValues(output, "format=duration")), 0.05);
+      std::istringstream counts(ProbeValues(output, "stream=nb_read_packets -count_packets"));
+      EXPECT_EQ(tracks, std::ranges::count_if(std::istream_iterator<int>(counts),
+                                              std::istream_iterator<int>(),
+                                              [](int packets) { return packets > 0; }));
+      const std::string emptyLine =
+          "remux: " + c.emptyTrack + " of " + c.input + " came out without samples\n";
+      EXPECT_EQ(result.errors.find(emptyLine) != std::string::npos, !c.emptyTrack.empty())
+          << result.errors;
+    }
+  }
 }
 
 // QuickTime's writers store offsets below zero under version 0 of 'ctts' as well as under 1.
