@@ -1,5 +1,8 @@
 // What a track is: the boxes from 'trak' down to 'minf', and its sample entry.
 
+#include <algorithm>
+#include <span>
+
 #include "common/fourcc.h"
 #include "common/isoread/audio_sample_entry.h"
 #include "common/isoread/null_sample_entry.h"
@@ -9,24 +12,28 @@
 
 namespace {
 
-constexpr struct {
-  uint32_t mediaHeader;
+struct KindByCode {
+  uint32_t code;
   MediaKind kind;
-} kMediaKinds[] = {{FourCC("vmhd"), MediaKind::Video},
-                   {FourCC("smhd"), MediaKind::Audio},
-                   {FourCC("hint"), MediaKind::Hint},
-                   {FourCC("hmhd"), MediaKind::Hint},
-                   {FourCC("nmhd"), MediaKind::Null}};
+};
+
+constexpr KindByCode kMediaHeaderKinds[] = {{FourCC("vmhd"), MediaKind::Video},
+                                            {FourCC("smhd"), MediaKind::Audio},
+                                            {FourCC("hint"), MediaKind::Hint},
+                                            {FourCC("hmhd"), MediaKind::Hint},
+                                            {FourCC("nmhd"), MediaKind::Null}};
 
 // Some writers give a track no media header, and leave its kind to the handler alone.
-constexpr struct {
-  uint32_t handler;
-  MediaKind kind;
-} kHandlerKinds[] = {{FourCC("vide"), MediaKind::Video},
-                     {FourCC("soun"), MediaKind::Audio},
-                     {FourCC("text"), MediaKind::Null},
-                     {FourCC("sbtl"), MediaKind::Null},
-                     {FourCC("subt"), MediaKind::Null}};
+constexpr KindByCode kHandlerKinds[] = {{FourCC("vide"), MediaKind::Video},
+                                        {FourCC("soun"), MediaKind::Audio},
+                                        {FourCC("text"), MediaKind::Null},
+                                        {FourCC("sbtl"), MediaKind::Null},
+                                        {FourCC("subt"), MediaKind::Null}};
+
+MediaKind KindOf(std::span<const KindByCode> table, uint32_t code) {
+  const auto row = std::ranges::find(table, code, &KindByCode::code);
+  return row == table.end() ? MediaKind::None : row->kind;
+}
 
 std::unique_ptr<SampleEntry> NewSampleEntry(trakBox* track, uint32_t type) {
   switch (track->Kind()) {
@@ -110,11 +117,7 @@ HRESULT trakBox::ReadMdia(SourceCursor payload) {
     if (type == FourCC("minf")) return ReadMinf(child);
     return S_OK;
   }));
-  if (m_kind == MediaKind::None) {
-    for (const auto& row : kHandlerKinds) {
-      if (m_handlerType == row.handler) m_kind = row.kind;
-    }
-  }
+  if (m_kind == MediaKind::None) m_kind = KindOf(kHandlerKinds, m_handlerType);
   return CreateSampleEntry();
 }
 
@@ -142,8 +145,8 @@ HRESULT trakBox::ReadMinf(SourceCursor payload) {
   m_entry.reset();
   m_entryPayload.reset();
   return ForEachChildInSource(payload, [this](uint32_t type, SourceCursor child) {
-    for (const auto& row : kMediaKinds) {
-      if (type == row.mediaHeader) m_kind = row.kind;
+    if (const MediaKind kind = KindOf(kMediaHeaderKinds, type); kind != MediaKind::None) {
+      m_kind = kind;
     }
     return type == FourCC("stbl") ? ReadStbl(child) : S_OK;
   });
