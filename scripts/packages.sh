@@ -29,11 +29,12 @@ runs_32_bit_programs() {
 }
 
 # dpkg answers a line for each architecture that it knows the package for, so one installed for
-# both amd64 and i386 answers two.
+# both amd64 and i386 answers two. What a removed copy left behind counts for neither.
 is_installed() {
   local statuses
-  statuses=$(dpkg-query -W -f='${db:Status-Status}\n' "$1" 2>/dev/null) || return 1
-  [[ -n $statuses ]] && ! grep -qvx installed <<<"$statuses"
+  statuses=$(dpkg-query -W -f='${db:Status-Status}\n' "$1" 2>/dev/null |
+    grep -vx -e config-files -e not-installed) || return 1
+  ! grep -qvx installed <<<"$statuses"
 }
 
 install_missing() {
