@@ -38,6 +38,8 @@ std::string Meaning(HRESULT hr) {
 
 }  // namespace
 
+std::string Describe(HRESULT hr, const std::string& action) { return action + ": " + Meaning(hr); }
+
 void Check(HRESULT hr, const std::string& action) {
-  if (FAILED(hr)) throw Failure(action + ": " + Meaning(hr));
+  if (FAILED(hr)) throw Failure(Describe(hr, action));
 }

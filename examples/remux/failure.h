@@ -14,5 +14,7 @@ struct UsageError : Failure {
   using Failure::Failure;
 };
 
-// If `hr` is a failure, throws "<action>: <what it means>".
+// "<action>: <what it means>".
+std::string Describe(HRESULT hr, const std::string& action);
+// If `hr` is a failure, throws that.
 void Check(HRESULT hr, const std::string& action);

@@ -71,11 +71,17 @@ std::vector<ComPtr<InputFile>> OpenInputs(const Options& options) {
   return inputs;
 }
 
+bool HoldsChapterTitles(const InputFile& file, const trakBox& track) {
+  return std::ranges::any_of(file.Tracks(), [&](const auto& other) {
+    return track.Kind() != MediaKind::Video &&
+           std::ranges::count(other->ChapterTracks(), track.TrackId()) > 0;
+  });
+}
+
 void AddTracks(const ComPtr<InputFile>& file, RemuxGraph* graph) {
   for (const auto& track : file->Tracks()) {
     try {
-      if (HoldsChapterTitles(file->Tracks(), *track))
-        throw UnsupportedTrack("it holds chapter titles");
+      if (HoldsChapterTitles(*file, *track)) throw UnsupportedTrack("it holds chapter titles");
       graph->AddTrack(file, track.get());
     } catch (const UnsupportedTrack& reason) {
       Say("skipping track " + std::to_string(track->TrackId()) + " of " + file->Name() + ": " +
@@ -84,21 +90,26 @@ void AddTracks(const ComPtr<InputFile>& file, RemuxGraph* graph) {
   }
 }
 
-// Of the file as it was written, and not of what was sent: the multiplexer may keep less.
-void SaySummary(const RemuxGraph& graph, const OutputFile& output, const WrittenMovie& movie) {
-  const auto& pins = graph.Source().Pins();
-  int tracks = 0;
-  for (size_t n = 0; n < movie.sampleCounts.size() && n < pins.size(); ++n) {
-    if (movie.sampleCounts[n] > 0) {
-      ++tracks;
-    } else {
-      Say("track " + std::to_string(pins[n]->Track().TrackId()) + " of " + pins[n]->File().Name() +
-          " came out without samples");
-    }
-  }
+// Of the file as it was written, and not of what was sent: the multiplexer may keep less. Without
+// the movie, only the bytes are known.
+void SaySummary(const RemuxGraph& graph, const OutputFile& output, const WrittenMovie* movie) {
   char figures[128];
-  FormatText(figures, "%d %s, %.1f s, %I64u bytes", tracks, tracks == 1 ? "track" : "tracks",
-             static_cast<double>(movie.duration) / kReferenceTimescale, graph.BytesWritten());
+  if (movie) {
+    const auto& pins = graph.Source().Pins();
+    for (size_t n = 0; n < pins.size(); ++n) {
+      if (n >= movie->sampleCounts.size() || movie->sampleCounts[n] == 0) {
+        Say("track " + std::to_string(pins[n]->Track().TrackId()) + " of " +
+            pins[n]->File().Name() + " came out without samples");
+      }
+    }
+    const auto tracks =
+        std::ranges::count_if(movie->sampleCounts, [](uint32_t n) { return n > 0; });
+    FormatText(figures, "%d %s, %.1f s, %I64u bytes", static_cast<int>(tracks),
+               tracks == 1 ? "track" : "tracks",
+               static_cast<double>(movie->duration) / kReferenceTimescale, graph.BytesWritten());
+  } else {
+    FormatText(figures, "%I64u bytes", graph.BytesWritten());
+  }
   Say((graph.Source().EndedEarly() ? "ended early and wrote " : "wrote ") + output.Name() + ": " +
       figures);
 }
@@ -117,12 +128,12 @@ int Remux(const Options& options) {
     ProgressLine progress;
     graph.Run([&] { progress.Show(source.Position(), source.Duration()); });
   }
-  // The file is kept whole, even where its headers cannot be read back.
+  // A file that was written whole is kept, and ends well, even where it cannot be read back.
   WrittenMovie movie;
   const HRESULT read = graph.ReadWrittenMovie(&movie);
   output.Keep();
-  Check(read, "cannot read back " + output.Name());
-  SaySummary(graph, output, movie);
+  if (FAILED(read)) Say(Describe(read, "cannot read back " + output.Name()));
+  SaySummary(graph, output, SUCCEEDED(read) ? &movie : nullptr);
   return source.EndedEarly() ? kEndedEarly : kDone;
 }
 

@@ -161,9 +161,3 @@ PinFormat ChoosePinFormat(trakBox* track, const std::string& action) {
   }
   return format;
 }
-
-bool HoldsChapterTitles(std::span<const std::unique_ptr<trakBox>> tracks, const trakBox& track) {
-  return track.Kind() != MediaKind::Video && std::ranges::any_of(tracks, [&](const auto& other) {
-           return std::ranges::count(other->ChapterTracks(), track.TrackId()) > 0;
-         });
-}

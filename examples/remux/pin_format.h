@@ -1,8 +1,6 @@
 // Which tracks the multiplexer can carry, and as what.
 #pragma once
 
-#include <memory>
-#include <span>
 #include <stdexcept>
 
 #include "common/isoread/track.h"
@@ -23,6 +21,3 @@ struct UnsupportedTrack : std::runtime_error {
 
 // Throws UnsupportedTrack, or Failure with `action` for a track that is damaged.
 PinFormat ChoosePinFormat(trakBox* track, const std::string& action);
-
-// Whether another track of the movie takes its chapter titles from this one.
-bool HoldsChapterTitles(std::span<const std::unique_ptr<trakBox>> tracks, const trakBox& track);

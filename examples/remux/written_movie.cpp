@@ -1,7 +1,6 @@
 #include "remux/written_movie.h"
 
 #include "common/isoread/movie_reader.h"
-#include "remux/pin_format.h"
 #include "remux/sync_only_reader.h"
 
 namespace {
@@ -37,10 +36,6 @@ HRESULT ReadWrittenMovie(FileStream* stream, WrittenMovie* movie) {
   return CatchOutOfMemory([&] {
     movie->duration = reader.Header().Duration();
     movie->sampleCounts.clear();
-    for (const auto& track : reader.Tracks()) {
-      if (!HoldsChapterTitles(reader.Tracks(), *track)) {
-        movie->sampleCounts.push_back(track->SampleCount());
-      }
-    }
+    for (const auto& track : reader.Tracks()) movie->sampleCounts.push_back(track->SampleCount());
   });
 }

@@ -8,8 +8,7 @@
 // so this, and not what was sent, is what the user is told.
 struct WrittenMovie {
   REFERENCE_TIME duration = 0;
-  // Of each track in the order of the file, which is that of the multiplexer's inputs. Tracks that
-  // hold chapter titles are left out.
+  // Of each track in the order of the file: that of the multiplexer's inputs, then its chapters.
   std::vector<uint32_t> sampleCounts;
 };
 

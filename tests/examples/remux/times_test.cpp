@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <sstream>
 
@@ -70,7 +71,8 @@ TEST(RemuxTimes, PresentEachPictureWhenItsInputDoes) {
 }
 
 // The summary tells of the file that was written, in every layout: the length of its movie, the
-// tracks that hold samples, and a line for each that came out without any.
+// tracks that hold samples, its chapters' among them, and a line for each that came out without
+// any.
 TEST(RemuxTimes, SummariseTheMovieThatWasWritten) {
   const std::string sound =
       MakeClip("sound_and_pictures.mp4",
@@ -78,8 +80,10 @@ TEST(RemuxTimes, SummariseTheMovieThatWasWritten) {
   const struct {
     std::string input;
     std::string emptyTrack = "";
+    std::string options = "";
   } cases[] = {
       {sound},
+      {sound, "", "--chapter 0=One --chapter 2=Two"},
       // The sound's three seconds and more, behind its delay.
       {MakeClip("late_and_long.mp4", "-f lavfi -i testsrc=s=128x96:r=30:d=2 -itsoffset 1.5 " +
                                          kTimedSound + "-map 0 -map 1" + kReorderingEncoders)},
@@ -95,7 +99,8 @@ TEST(RemuxTimes, SummariseTheMovieThatWasWritten) {
     for (const char* layout : layouts) {
       SCOPED_TRACE(c.input + " " + layout);
       const std::string output = ScratchPath("output.mp4");
-      const CommandResult result = RunCommand(kRemux + c.input + " " + layout + output);
+      const CommandResult result =
+          RunCommand(kRemux + c.options + " " + c.input + " " + layout + output);
       ASSERT_EQ(result.status, 0) << result.errors;
       int tracks = 0;
       double seconds = 0;
@@ -104,10 +109,12 @@ TEST(RemuxTimes, SummariseTheMovieThatWasWritten) {
                 2)
           << result.errors;
       EXPECT_NEAR(seconds, std::stod(ProbeValues(output, "format=duration")), 0.05);
-      std::istringstream counts(ProbeValues(output, "stream=nb_read_packets -count_packets"));
-      EXPECT_EQ(tracks, std::ranges::count_if(std::istream_iterator<int>(counts),
-                                              std::istream_iterator<int>(),
-                                              [](int packets) { return packets > 0; }));
+      // As the tables count them: ffprobe reads no packets of chapters, and says N/A for none.
+      std::istringstream counts(ProbeValues(output, "stream=nb_frames"));
+      EXPECT_EQ(tracks, std::ranges::count_if(
+                            std::istream_iterator<std::string>(counts),
+                            std::istream_iterator<std::string>(),
+                            [](const std::string& n) { return std::atoi(n.c_str()) > 0; }));
       const std::string emptyLine =
           "remux: " + c.emptyTrack + " of " + c.input + " came out without samples\n";
       EXPECT_EQ(result.errors.find(emptyLine) != std::string::npos, !c.emptyTrack.empty())
