@@ -94,6 +94,9 @@ TEST_F(Clients, RemuxWritesTheSameSamplesAsOnLinux) {
     const std::vector<ProbeRecord> samples = samplesOf(windows);
     EXPECT_GT(samples.size(), 100u);
     EXPECT_EQ(samples, samplesOf(native));
+    // Both read the file back for their summary: its tracks, its length and its bytes.
+    const auto figures = [](const std::string& text) { return text.substr(text.rfind(": ")); };
+    EXPECT_EQ(figures(result.output), figures(yardstick.errors));
   }
 }
 
