@@ -1,9 +1,9 @@
 #pragma once
 
 #include <optional>
+
 #include "baseclasses/unknown.h"
 #include "common/bytes.h"
-
 #include "remux/backlog.h"
 #include "remux/leading_boxes.h"
 
